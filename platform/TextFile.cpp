@@ -1,0 +1,211 @@
+#include "platform/TextFile.h"
+
+#include "platform/EInOutError.h"
+#include "platform/HostPath.h"
+#include "platform/IoCodes.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char TailMarker = 0x0E;
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// ENOENT covers both a missing file and a missing folder on the way; the two get
+// different codes.
+int OpenFailureCode(int err, const std::string& hostPath) {
+    if (err == ENOENT) {
+        const auto slash = hostPath.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? std::string(".")
+                                   : slash == 0               ? std::string("/")
+                                                              : hostPath.substr(0, slash);
+        if (!IsFolder(folder))
+            return IoCode::PathNotFound;
+    }
+    return IoCodeFromErrno(err);
+}
+
+// An open-file-description lock: held by this open alone, so even a second open in the same
+// process is refused, and released by the close.
+int LockWhole(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        return 0;
+    if (errno == EAGAIN || errno == EACCES)
+        return IoCode::SharingViolation;
+    return IoCodeFromErrno(errno);
+}
+
+} // namespace
+
+TextFile::~TextFile() {
+    Release();
+}
+
+void TextFile::Assign(std::string path) {
+    Release();
+    error_ = 0;
+    path_ = std::move(path);
+}
+
+int TextFile::OpenLocked(int flags) {
+    Release();
+    const auto host = HostPath(path_);
+    if (!host) {
+        Fail(IoCode::PathNotFound);
+        return -1;
+    }
+    int fd;
+    do {
+        fd = ::open(host->c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        Fail(OpenFailureCode(errno, *host));
+        return -1;
+    }
+    if (const int code = LockWhole(fd)) {
+        ::close(fd);
+        Fail(code);
+        return -1;
+    }
+    return fd;
+}
+
+void TextFile::Rewrite() {
+    // No O_TRUNC: a file that came into being since the caller looked stays whole.
+    fd_ = OpenLocked(O_WRONLY | O_CREAT);
+}
+
+void TextFile::Append() {
+    const int fd = OpenLocked(O_RDWR | O_APPEND);
+    if (fd < 0)
+        return;
+    fd_ = fd;
+    CutAtMarker(fd);
+    if (error_ != 0)
+        Release();
+}
+
+// Only regular files have an end to look at. Devices and pipes are written where they stand;
+// the system always tells an open file's kind, so "kind unknown" cannot occur here.
+void TextFile::CutAtMarker(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        Fail(IoCodeFromErrno(errno));
+        return;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size == 0)
+        return;
+    std::array<char, BufferSize> tail;
+    const off_t want = std::min<off_t>(st.st_size, static_cast<off_t>(tail.size()));
+    const off_t start = st.st_size - want;
+    ssize_t got;
+    do {
+        got = ::pread(fd, tail.data(), static_cast<std::size_t>(want), start);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        Fail(IoCodeFromErrno(errno));
+        return;
+    }
+    const auto end = tail.begin() + got;
+    const auto marker = std::find(tail.begin(), end, TailMarker);
+    if (marker == end)
+        return;
+    if (::ftruncate(fd, start + (marker - tail.begin())) != 0)
+        Fail(IoCodeFromErrno(errno));
+}
+
+void TextFile::WriteText(std::string_view text) {
+    if (fd_ < 0) {
+        Fail(IoCode::FileNotOpen);
+        return;
+    }
+    while (!text.empty()) {
+        const std::size_t take = std::min(text.size(), buffer_.size() - used_);
+        std::copy_n(text.data(), take, buffer_.data() + used_);
+        used_ += take;
+        text.remove_prefix(take);
+        if (used_ == buffer_.size())
+            Flush();
+    }
+}
+
+void TextFile::WriteInteger(std::int32_t value) {
+    char digits[16];
+    const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
+    WriteText(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+}
+
+void TextFile::WriteLineBreak() {
+    WriteText("\r\n");
+}
+
+// One write for the whole buffer; only a short write (a full disk, a size limit) makes a
+// second. A failed write drops what the buffer held.
+bool TextFile::Flush() {
+    const char* data = buffer_.data();
+    std::size_t left = used_;
+    used_ = 0;
+    while (left > 0) {
+        const ssize_t written = ::write(fd_, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail(IoCodeFromErrno(errno));
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+void TextFile::Close() {
+    if (fd_ < 0) {
+        Fail(IoCode::FileNotOpen);
+        return;
+    }
+    const bool flushed = Flush();
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && flushed && errno != EINTR)
+        Fail(IoCodeFromErrno(errno));
+}
+
+void TextFile::Check() {
+    if (error_ == 0)
+        return;
+    const int code = error_;
+    error_ = 0;
+    Release();
+    throw EInOutError(code);
+}
+
+void TextFile::Release() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    used_ = 0;
+}
+
+bool FileExists(const std::string& path) {
+    const auto host = HostPath(path);
+    if (!host)
+        return false;
+    struct stat st {};
+    return ::stat(host->c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}

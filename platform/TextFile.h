@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A text file the way the log's run-time library handles one: bound to a path, opened by
+// Rewrite or Append, written through a 128-byte buffer, closed. A step does not throw; it
+// records the code of its failure, and Check() raises EInOutError for the last one.
+//
+// Every open takes an exclusive lock on the whole file, shared with readers only: another
+// writer's open fails with code 32 until this one closes.
+class TextFile {
+public:
+    static constexpr std::size_t BufferSize = 128;
+
+    TextFile() = default;
+    ~TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    // Binds to a path, discarding whatever the file held (handle, buffer, failure).
+    void Assign(std::string path);
+
+    // Creates the file if there is none and opens it for writing. An existing file is kept
+    // as it is, never emptied.
+    void Rewrite();
+
+    // Opens an existing file for writing at its end. A byte 0E among its last 128 bytes
+    // marks the end instead: the file is cut at the first one.
+    void Append();
+
+    void WriteText(std::string_view text);
+    void WriteInteger(std::int32_t value);
+    void WriteLineBreak();
+
+    // Writes what the buffer holds, then closes the file.
+    void Close();
+
+    // Raises EInOutError when a step since the last check failed; the file is closed first,
+    // so a failure never leaves it open (and locked) for the rest of the run.
+    void Check();
+
+    bool IsOpen() const noexcept { return fd_ >= 0; }
+    // Bytes waiting in the buffer.
+    std::size_t Buffered() const noexcept { return used_; }
+
+private:
+    int OpenLocked(int flags);
+    void CutAtMarker(int fd);
+    bool Flush();
+    void Release();
+    void Fail(int code) noexcept { error_ = code; }
+
+    std::string path_;
+    int fd_ = -1;
+    int error_ = 0;
+    std::size_t used_ = 0;
+    std::array<char, BufferSize> buffer_{};
+};
+
+// True when an entry of that name exists and is not a folder. Looks at the name alone and
+// cannot fail: an entry it cannot look at counts as none.
+bool FileExists(const std::string& path);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <sys/types.h>
+
+// Runs body in a forked child and returns the text it produced, so a test can change what
+// only a child may change (its user, its limits) and still check the outcome in the parent.
+// A child that dies reports "child died: ...".
+std::string RunInChild(const std::function<std::string()>& body);
+
+// In a child: gives up root for the unprivileged user "nobody", so permission bits apply.
+// Returns false where that is not possible.
+bool BecomeUnprivileged();
+
+// A second process that holds a write lock on the whole file from its own open, the way
+// another copy of the program does while it writes, until the holder is destroyed.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path);
+    ~LockHolder();
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    bool Holding() const { return holding_; }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool holding_ = false;
+};

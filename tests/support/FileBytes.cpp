@@ -1,0 +1,64 @@
+#include "FileBytes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteBytes(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+namespace {
+
+std::string HexDump(std::string_view bytes) {
+    std::string text;
+    char line[8];
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i % 16 == 0) {
+            std::snprintf(line, sizeof line, "%s%04zx:", i ? "\n" : "", i);
+            text += line;
+        }
+        std::snprintf(line, sizeof line, " %02x", static_cast<unsigned char>(bytes[i]));
+        text += line;
+    }
+    return text.empty() ? "(empty)" : text;
+}
+
+} // namespace
+
+::testing::AssertionResult FileHolds(const std::string& path, std::string_view expected) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return ::testing::AssertionFailure() << path << " does not exist";
+    const std::string actual = ReadBytes(path);
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
+    const auto diff = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    return ::testing::AssertionFailure()
+           << path << " differs from offset " << (diff.first - actual.begin()) << " on\n"
+           << "expected (" << expected.size() << " bytes):\n"
+           << HexDump(expected) << "\nactual (" << actual.size() << " bytes):\n"
+           << HexDump(actual);
+}
+
+int OpenDescriptorCount() {
+    int count = 0;
+    if (DIR* dir = ::opendir("/proc/self/fd")) {
+        while (const dirent* entry = ::readdir(dir))
+            count += entry->d_name[0] != '.';
+        ::closedir(dir);
+        --count; // the descriptor of the listing itself
+    }
+    return count;
+}
