@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fcntl.h>
-#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,11 +121,11 @@ void TextFile::CutAtMarker(int fd) {
         Fail(IoCodeFromErrno(errno));
         return;
     }
-    const auto end = tail.begin() + got;
-    const auto marker = std::find(tail.begin(), end, TailMarker);
-    if (marker == end)
+    const auto* marker = static_cast<const char*>(
+        std::memchr(tail.data(), TailMarker, static_cast<std::size_t>(got)));
+    if (!marker)
         return;
-    if (::ftruncate(fd, start + (marker - tail.begin())) != 0)
+    if (::ftruncate(fd, start + (marker - tail.data())) != 0)
         Fail(IoCodeFromErrno(errno));
 }
 
