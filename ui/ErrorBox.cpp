@@ -1,0 +1,28 @@
+#include "ui/ErrorBox.h"
+
+#include "platform/EInOutError.h"
+#include "ui/ApplicationTitle.h"
+
+#include <QMessageBox>
+
+QString ErrorBoxText(const QString& message) {
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void ShowErrorBox(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message),
+                    QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void RunHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const EInOutError& error) {
+        ShowErrorBox(QString::fromLocal8Bit(error.what()));
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include <string_view>
+
+class QPainter;
+class QWidget;
+
+// Where a control stands: left, top, width, height in pixels of its parent's client area.
+struct Place {
+    int left, top, width, height;
+    constexpr QRect rect() const { return {left, top, width, height}; }
+};
+
+// The windows' own font, "MS Sans Serif", with a sans fallback that has Cyrillic where it is
+// not installed. Sizes in pixels at 96 dots per inch: 8 pt = 11, 10 pt = 13, 12 pt = 16.
+QFont WindowFont(int pixelSize, bool bold = false, bool italic = false);
+
+inline constexpr int Font8pt = 11;
+inline constexpr int Font10pt = 13;
+inline constexpr int Font12pt = 16;
+
+// Fills the widget's background with the colour of the given palette role, for it and the
+// children that show their parent's colour.
+void SetBackground(QWidget* widget, const QColor& colour);
+
+// A one-pixel bevel along the rectangle's edges: raised lights the top and left edges and
+// shades the bottom and right ones, lowered the reverse.
+enum class Bevel { Raised, Lowered };
+void DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel, const QWidget* widget);
+
+// A text of the question bank (UTF-8) as shown on screen.
+QString BankText(std::string_view utf8);

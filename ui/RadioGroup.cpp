@@ -1,0 +1,61 @@
+#include "ui/RadioGroup.h"
+
+#include "ui/Look.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QRadioButton>
+
+RadioGroup::RadioGroup(const std::array<std::string_view, 3>& answers, QWidget* parent)
+    : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    for (int i = 0; i < static_cast<int>(answers.size()); ++i) {
+        auto* button = new QRadioButton(BankText(answers[static_cast<std::size_t>(i)]), this);
+        button->setFocusPolicy(Qt::ClickFocus);
+        buttons_.addButton(button, i);
+    }
+    buttons_.setExclusive(true);
+    connect(&buttons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        buttons_.button(id)->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+        if (checked)
+            emit Click();
+    });
+}
+
+int RadioGroup::ItemIndex() const { return buttons_.checkedId(); }
+
+QRadioButton* RadioGroup::Button(int index) const {
+    return static_cast<QRadioButton*>(buttons_.button(index));
+}
+
+// The frame's top edge runs through the middle of where a caption would stand, and the rows
+// share what lies below a caption's height, as a captioned group would place them.
+void RadioGroup::ArrangeButtons() {
+    const int captionHeight = fontMetrics().height();
+    const auto all = buttons_.buttons();
+    const int rows = static_cast<int>(all.size());
+    const int inner = height() - captionHeight - 5;
+    const int rowHeight = inner / rows;
+    const int top = captionHeight + 1 + (inner % rows) / 2;
+    for (int i = 0; i < rows; ++i)
+        Button(i)->setGeometry(8, top + i * rowHeight, width() - 10, rowHeight);
+}
+
+void RadioGroup::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int top = fontMetrics().height() / 2 - 1;
+    const QRect box(0, top, width(), height() - top);
+    // Etched: a shaded line with a lit one just below and right of it.
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(box.adjusted(0, 0, -2, -2));
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(box.adjusted(1, 1, -1, -1));
+}
+
+void RadioGroup::resizeEvent(QResizeEvent*) { ArrangeButtons(); }
+
+void RadioGroup::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        ArrangeButtons();
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QButtonGroup>
+#include <QWidget>
+
+#include <array>
+#include <string_view>
+
+class QRadioButton;
+
+// A group of three answers in one column, in rows of equal height under an etched frame, with
+// no caption. Click() comes each time the checked answer changes to a different one, by mouse
+// or arrow key; a click on the answer already checked is no change.
+//
+// Only the checked answer takes the focus by Tab, so Tab passes over a group with nothing
+// checked; a click or an arrow key still moves the focus to an answer.
+class RadioGroup : public QWidget {
+    Q_OBJECT
+public:
+    RadioGroup(const std::array<std::string_view, 3>& answers, QWidget* parent);
+
+    // The index of the checked answer, or -1.
+    int ItemIndex() const;
+    QRadioButton* Button(int index) const;
+
+signals:
+    void Click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void ArrangeButtons();
+
+    QButtonGroup buttons_;
+};

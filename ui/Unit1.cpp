@@ -1,0 +1,261 @@
+#include "ui/Unit1.h"
+
+#include "log/ResultLog.h"
+#include "ui/ErrorBox.h"
+#include "ui/Look.h"
+#include "ui/Picture.h"
+#include "ui/RadioGroup.h"
+#include "ui/Tile.h"
+#include "ui/Unit3.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWindow>
+
+TestRun CurrentRun;
+TForm1* Form1 = nullptr;
+
+const char* const InstructionsText = "Будьте внимательны при выборе варианта ответа! Повторный "
+                                     "выбор ответа на вопрос недоступен!";
+
+namespace {
+
+// The window's layout, in pixels of its client area (pages: of the page).
+constexpr QPoint WindowPosition{194, 156};
+constexpr QSize OuterSize{979, 520};
+const QColor SkyBlue{166, 202, 240};
+
+constexpr Place PageControlPlace{24, 56, 593, 361};
+constexpr Place ImagePlace{680, 64, 257, 337};
+constexpr Place Button1Place{24, 432, 89, 25};
+constexpr QPoint Label13Position{144, 432};
+constexpr QPoint ResPosition{376, 432};
+constexpr int ResHeight = 16;
+// The laid-out controls reach to the picture's right edge and the button's bottom edge.
+constexpr QSize ClientExtent{ImagePlace.left + ImagePlace.width,
+                             Button1Place.top + Button1Place.height};
+
+struct PageLayout {
+    const char* label; // page 10's label is Label11
+    QPoint labelPosition;
+    Place group;
+    Place tile;
+};
+
+constexpr std::array<PageLayout, QuestionCount> Pages{{
+    {"Label1", {48, 24}, {48, 56, 441, 257}, {680, 64, 129, 73}},
+    {"Label2", {152, 32}, {56, 96, 465, 185}, {680, 136, 129, 65}},
+    {"Label3", {264, 32}, {48, 80, 489, 209}, {680, 200, 129, 73}},
+    {"Label4", {272, 32}, {40, 96, 497, 185}, {680, 272, 129, 65}},
+    {"Label5", {256, 32}, {40, 88, 505, 193}, {680, 336, 129, 65}},
+    {"Label6", {224, 40}, {48, 96, 489, 177}, {808, 64, 129, 73}},
+    {"Label7", {88, 16}, {24, 88, 537, 209}, {808, 136, 129, 65}},
+    {"Label8", {176, 40}, {56, 96, 473, 169}, {808, 200, 129, 73}},
+    {"Label9", {104, 24}, {32, 80, 521, 217}, {808, 272, 129, 65}},
+    {"Label11", {267, 24}, {16, 48, 521, 217}, {808, 336, 129, 65}},
+}};
+
+QString Numbered(const char* stem, int k) { return QLatin1String(stem) + QString::number(k); }
+
+// A label that fills its rectangle with its parent's colour and is as large as its text.
+QLabel* TextLabel(const QString& text, const QFont& font, QPoint position, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    label->setAutoFillBackground(true);
+    label->move(position);
+    label->adjustSize();
+    return label;
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
+
+// Gives a top-level window its outer size, frame included, once the window system tells the
+// frame; until then the frame counts as nothing.
+class OuterSizeKeeper : public QObject {
+public:
+    OuterSizeKeeper(QWidget* window, QSize outer) : QObject(window), window_(window), outer_(outer) {
+        window->resize(outer);
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const auto type = event->type();
+        if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show)
+            return false;
+        const QWindow* handle = window_->windowHandle();
+        const QMargins frame = handle ? handle->frameMargins() : QMargins();
+        if (!frame.isNull()) {
+            window_->removeEventFilter(this);
+            window_->resize(outer_ - QSize(frame.left() + frame.right(),
+                                           frame.top() + frame.bottom()));
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QSize outer_;
+};
+
+} // namespace
+
+TForm1::TForm1(TestRun& run) : run_(run) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Ульмарика"));
+    setFont(WindowFont(Font8pt));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, SkyBlue);
+    setPalette(palette);
+    move(WindowPosition);
+    new OuterSizeKeeper(this, OuterSize);
+
+    CreateMenu();
+
+    // Controls keep their place from the client's top-left corner; a smaller client scrolls.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    auto* client = new QWidget;
+    client->setObjectName(QStringLiteral("Client"));
+    SetBackground(client, SkyBlue);
+    CreatePages(client);
+    CreatePicture(client);
+    CreateFinish(client);
+    client->setMinimumSize(ClientExtent);
+    scroll->setWidget(client);
+    setCentralWidget(scroll);
+}
+
+void TForm1::CreateMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* test = bar->addMenu(QStringLiteral("Тест"));
+    test->setObjectName(QStringLiteral("N1"));
+    QAction* exit = test->addAction(QStringLiteral("Выход"));
+    exit->setObjectName(QStringLiteral("N2"));
+    connect(exit, &QAction::triggered, this, Guarded([this] { N2Click(); }));
+
+    QMenu* help = bar->addMenu(QStringLiteral("Справка"));
+    help->setObjectName(QStringLiteral("N3"));
+    QAction* about = help->addAction(QStringLiteral("О программе"));
+    about->setObjectName(QStringLiteral("N4"));
+    connect(about, &QAction::triggered, this, Guarded([this] { N4Click(); }));
+    QAction* instructions = help->addAction(QStringLiteral("Инструкция"));
+    instructions->setObjectName(QStringLiteral("N5"));
+    connect(instructions, &QAction::triggered, this, Guarded([this] { N5Click(); }));
+}
+
+void TForm1::CreatePages(QWidget* client) {
+    PageControl1 = new QTabWidget(client);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setGeometry(PageControlPlace.rect());
+    PageControl1->setUsesScrollButtons(true);
+    PageControl1->setElideMode(Qt::ElideNone);
+    PageControl1->tabBar()->setExpanding(false);
+
+    for (int k = 1; k <= QuestionCount; ++k) {
+        const Question& question = QuestionByNumber(k);
+        const PageLayout& layout = Pages[static_cast<std::size_t>(k - 1)];
+        auto* page = new QWidget;
+        page->setObjectName(Numbered("TabSheet", k));
+        SetBackground(page, SkyBlue);
+
+        QLabel* label = TextLabel(BankText(question.question), WindowFont(Font12pt, true, true),
+                                  layout.labelPosition, page);
+        label->setObjectName(QLatin1String(layout.label));
+
+        auto* group = new RadioGroup(question.answers, page);
+        group->setObjectName(Numbered("RadioGroup", k));
+        group->setFont(WindowFont(Font12pt));
+        group->setGeometry(layout.group.rect());
+        connect(group, &RadioGroup::Click, this, Guarded([this, k] { RadioGroupClick(k); }));
+        RadioGroups[static_cast<std::size_t>(k - 1)] = group;
+
+        if (k == 1) {
+            SetTextColour(label, Qt::black);
+            SetTextColour(group, Qt::black);
+        }
+        PageControl1->addTab(page, BankText(question.pageCaption));
+    }
+}
+
+void TForm1::CreatePicture(QWidget* client) {
+    auto* image = new Picture(QStringLiteral(":/jellyfish.jpg"), Picture::Scaling::Smooth, client);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setGeometry(ImagePlace.rect());
+    for (int k = 1; k <= QuestionCount; ++k) {
+        auto* tile = new Tile(k, client);
+        tile->setObjectName(Numbered("Panel", k));
+        tile->setGeometry(Pages[static_cast<std::size_t>(k - 1)].tile.rect());
+        Panels[static_cast<std::size_t>(k - 1)] = tile;
+    }
+}
+
+void TForm1::CreateFinish(QWidget* client) {
+    Button1 = new QPushButton(QStringLiteral("Закончить тест"), client);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(Button1Place.rect());
+    Button1->setAutoDefault(false);
+    connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
+
+    const QFont red = WindowFont(Font10pt, true);
+    Label13 = TextLabel(QStringLiteral("Количество верных ответов:"), red, Label13Position, client);
+    Label13->setObjectName(QStringLiteral("Label13"));
+    SetTextColour(Label13, Qt::red);
+    Label13->hide();
+
+    res = TextLabel(QString(), red, ResPosition, client);
+    res->setObjectName(QStringLiteral("res"));
+    SetTextColour(res, Qt::red);
+    res->resize(0, ResHeight);
+}
+
+void TForm1::RadioGroupClick(int k) {
+    const auto i = static_cast<std::size_t>(k - 1);
+    if (run_.SelectAnswer(k, RadioGroups[i]->ItemIndex()) == TestRun::Answer::Right)
+        Panels[i]->hide();
+    else
+        RadioGroups[i]->hide();
+}
+
+void TForm1::Button1Click() {
+    Label13->show();
+    const std::int32_t count = run_.FinishTest();
+    res->setText(QString::number(count));
+    res->resize(res->sizeHint().width(), ResHeight);
+    AppendScore(run_.LogPath, count);
+}
+
+void TForm1::N2Click() { close(); }
+
+void TForm1::N4Click() { AboutBox1->Present(); }
+
+void TForm1::N5Click() {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Information"),
+                    QString::fromUtf8(InstructionsText), QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("Instructions"));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.move(300, 200);
+    box.exec();
+}
+
+// The main window: closing it, however, ends the program; the other windows only hide.
+void TForm1::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        QCoreApplication::quit();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "quiz/TestRun.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class Picture;
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class RadioGroup;
+class Tile;
+
+// The quiz window and the program's main window: ten question pages, the picture under its
+// ten tiles, the finish button and the menu. Closing it ends the program.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(TestRun& run);
+
+    // One body for all ten groups: question k judges its own group's checked answer and
+    // hides its own tile or group.
+    void RadioGroupClick(int k);
+    void Button1Click();
+    void N2Click();
+    void N4Click();
+    void N5Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateMenu();
+    void CreatePages(QWidget* client);
+    void CreatePicture(QWidget* client);
+    void CreateFinish(QWidget* client);
+
+    TestRun& run_;
+    QTabWidget* PageControl1 = nullptr;
+    std::array<RadioGroup*, QuestionCount> RadioGroups{};
+    std::array<Tile*, QuestionCount> Panels{};
+    QPushButton* Button1 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* res = nullptr;
+};
+
+// The program's one test run and its quiz window.
+extern TestRun CurrentRun;
+extern TForm1* Form1;
+
+// The instructions message, word for word.
+extern const char* const InstructionsText;

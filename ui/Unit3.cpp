@@ -1,0 +1,98 @@
+#include "ui/Unit3.h"
+
+#include "ui/ErrorBox.h"
+#include "ui/Look.h"
+#include "ui/Picture.h"
+#include "ui/Tile.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+TAboutBox1* AboutBox1 = nullptr;
+
+namespace {
+
+constexpr QSize ClientSize{298, 213};
+constexpr Place Panel1Place{8, 8, 281, 161};
+constexpr Place ProgramIconPlace{8, 8, 65, 57};
+constexpr QPoint ProductNamePosition{88, 16};
+constexpr QPoint CopyrightPosition{8, 80};
+constexpr Place CommentsPlace{8, 104, 177, 52};
+constexpr Place OKButtonPlace{111, 180, 75, 25};
+
+QLabel* CreditLabel(const char* name, const QString& text, QPoint position, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAutoFillBackground(true);
+    label->move(position);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+TAboutBox1::TAboutBox1(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("AboutBox1"));
+    setWindowTitle(QStringLiteral("О программе"));
+    setFont(WindowFont(Font8pt));
+    SetBackground(this, palette().color(QPalette::Button));
+    setFixedSize(ClientSize);
+    setModal(false);
+
+    auto* panel = new BevelPanel(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setGeometry(Panel1Place.rect());
+
+    auto* icon = new Picture(QStringLiteral(":/ProgramIcon.bmp"), Picture::Scaling::Pixels, panel);
+    icon->setObjectName(QStringLiteral("ProgramIcon"));
+    icon->setGeometry(ProgramIconPlace.rect());
+
+    CreditLabel("ProductName", QStringLiteral("Мастерская «Ульмарика»"), ProductNamePosition,
+                panel);
+    CreditLabel("Copyright", QStringLiteral("Авторы: разработчики Ульмарики, 2026"),
+                CopyrightPosition, panel);
+    QLabel* comments = CreditLabel(
+        "Comments",
+        QStringLiteral("Руководитель: ведущий инженер команды. Тест по сленгу игроков и чатов."),
+        CommentsPlace.rect().topLeft(), panel);
+    comments->setWordWrap(true);
+    comments->setFixedWidth(CommentsPlace.width);
+    comments->setFixedHeight(comments->heightForWidth(CommentsPlace.width));
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setGeometry(OKButtonPlace.rect());
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, Guarded([this] { OKButtonClick(); }));
+}
+
+void TAboutBox1::Present() {
+    if (!placed_) {
+        placed_ = true;
+        // Centred by its outer size; the frame is known once the window is up.
+        show();
+        const QRect screen = this->screen()->geometry();
+        const QSize outer = frameGeometry().size();
+        move(std::max(0, (screen.width() - outer.width()) / 2),
+             std::max(0, (screen.height() - outer.height()) / 2));
+    }
+    show();
+    raise();
+    activateWindow();
+    OKButton->setFocus();
+}
+
+void TAboutBox1::OKButtonClick() { close(); }
+
+// Enter presses the OK button from anywhere; Escape does nothing.
+void TAboutBox1::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
