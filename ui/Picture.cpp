@@ -25,10 +25,9 @@ void Picture::paintEvent(QPaintEvent*) {
     // Scaled once per size, not on every paint.
     if (scaled_.size() != size() * devicePixelRatioF()) {
         const QSize target = size() * devicePixelRatioF();
-        scaled_ = QPixmap::fromImage(image_.scaled(target, Qt::IgnoreAspectRatio,
-                                                   scaling_ == Scaling::Smooth
-                                                       ? Qt::SmoothTransformation
-                                                       : Qt::FastTransformation));
+        scaled_ = QPixmap::fromImage(image_.scaled(
+            target, Qt::IgnoreAspectRatio,
+            scaling_ == Scaling::Smooth ? Qt::SmoothTransformation : Qt::FastTransformation));
         scaled_.setDevicePixelRatio(devicePixelRatioF());
     }
     QPainter painter(this);

@@ -22,7 +22,9 @@ RadioGroup::RadioGroup(const std::array<std::string_view, 3>& answers, QWidget* 
     });
 }
 
-int RadioGroup::ItemIndex() const { return buttons_.checkedId(); }
+int RadioGroup::ItemIndex() const {
+    return buttons_.checkedId();
+}
 
 QRadioButton* RadioGroup::Button(int index) const {
     return static_cast<QRadioButton*>(buttons_.button(index));
@@ -52,7 +54,9 @@ void RadioGroup::paintEvent(QPaintEvent*) {
     painter.drawRect(box.adjusted(1, 1, -1, -1));
 }
 
-void RadioGroup::resizeEvent(QResizeEvent*) { ArrangeButtons(); }
+void RadioGroup::resizeEvent(QResizeEvent*) {
+    ArrangeButtons();
+}
 
 void RadioGroup::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange)

@@ -17,7 +17,9 @@ void Tile::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignCenter, text_);
 }
 
-BevelPanel::BevelPanel(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+BevelPanel::BevelPanel(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+}
 
 void BevelPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);

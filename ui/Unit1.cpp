@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QWindow>
 
 TestRun CurrentRun;
@@ -62,7 +63,9 @@ constexpr std::array<PageLayout, QuestionCount> Pages{{
     {"Label11", {267, 24}, {16, 48, 521, 217}, {808, 336, 129, 65}},
 }};
 
-QString Numbered(const char* stem, int k) { return QLatin1String(stem) + QString::number(k); }
+QString Numbered(const char* stem, int k) {
+    return QLatin1String(stem) + QString::number(k);
+}
 
 // A label that fills its rectangle with its parent's colour and is as large as its text.
 QLabel* TextLabel(const QString& text, const QFont& font, QPoint position, QWidget* parent) {
@@ -85,7 +88,8 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
 // frame; until then the frame counts as nothing.
 class OuterSizeKeeper : public QObject {
 public:
-    OuterSizeKeeper(QWidget* window, QSize outer) : QObject(window), window_(window), outer_(outer) {
+    OuterSizeKeeper(QWidget* window, QSize outer)
+        : QObject(window), window_(window), outer_(outer) {
         window->resize(outer);
         window->installEventFilter(this);
     }
@@ -99,8 +103,8 @@ protected:
         const QMargins frame = handle ? handle->frameMargins() : QMargins();
         if (!frame.isNull()) {
             window_->removeEventFilter(this);
-            window_->resize(outer_ - QSize(frame.left() + frame.right(),
-                                           frame.top() + frame.bottom()));
+            window_->resize(outer_ -
+                            QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
         }
         return false;
     }
@@ -166,6 +170,9 @@ void TForm1::CreatePages(QWidget* client) {
     PageControl1->setUsesScrollButtons(true);
     PageControl1->setElideMode(Qt::ElideNone);
     PageControl1->tabBar()->setExpanding(false);
+    // The tab row's scroll arrows are for the mouse; Tab goes from the tabs to the page.
+    for (QToolButton* arrow : PageControl1->tabBar()->findChildren<QToolButton*>())
+        arrow->setFocusPolicy(Qt::NoFocus);
 
     for (int k = 1; k <= QuestionCount; ++k) {
         const Question& question = QuestionByNumber(k);
@@ -240,9 +247,13 @@ void TForm1::Button1Click() {
     AppendScore(run_.LogPath, count);
 }
 
-void TForm1::N2Click() { close(); }
+void TForm1::N2Click() {
+    close();
+}
 
-void TForm1::N4Click() { AboutBox1->Present(); }
+void TForm1::N4Click() {
+    AboutBox1->Present();
+}
 
 void TForm1::N5Click() {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Information"),

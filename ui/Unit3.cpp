@@ -86,7 +86,9 @@ void TAboutBox1::Present() {
     OKButton->setFocus();
 }
 
-void TAboutBox1::OKButtonClick() { close(); }
+void TAboutBox1::OKButtonClick() {
+    close();
+}
 
 // Enter presses the OK button from anywhere; Escape does nothing.
 void TAboutBox1::keyPressEvent(QKeyEvent* event) {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+// Acts on the next modal window once it is up (a message box inside exec(), say). The action
+// is expected to close it; one that does not is closed after two seconds so no test hangs.
+inline void OnNextModal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer(qApp);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, act, clock] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal && clock->elapsed() < 5000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (!modal)
+            return;
+        act(modal);
+        QTimer::singleShot(2000, [guard = QPointer<QWidget>(modal)] {
+            if (guard && guard->isVisible())
+                guard->close();
+        });
+    });
+    timer->start(10);
+}
+
+// Saves a picture of the widget where the build keeps screenshots, to be looked at.
+inline void SaveScreenshot(QWidget* widget, const QString& name) {
+    const QString folder = qEnvironmentVariable("ULMARIKA_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
