@@ -15,9 +15,8 @@ build: configure
 test: build
 	@ctest --preset default
 
-run:
-	@echo "make run: the program's windows are not built yet; for now 'make test' checks the quiz rules and the result log." >&2
-	@exit 2
+run: build
+	@build/ulmarika
 
 bench: build
 	@build/bench/result_log_bench

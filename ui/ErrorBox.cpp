@@ -2,6 +2,7 @@
 
 #include "platform/EInOutError.h"
 #include "ui/ApplicationTitle.h"
+#include "ui/Modal.h"
 
 #include <QMessageBox>
 
@@ -16,7 +17,7 @@ void ShowErrorBox(const QString& message) {
                     QMessageBox::Ok);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    RunModal(box);
 }
 
 void RunHandler(const std::function<void()>& handler) {

@@ -3,10 +3,13 @@
 #include "log/ResultLog.h"
 #include "ui/ErrorBox.h"
 #include "ui/Look.h"
+#include "ui/Modal.h"
 #include "ui/Picture.h"
 #include "ui/RadioGroup.h"
 #include "ui/Tile.h"
+#include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/WindowPlace.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,8 +20,10 @@
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
-#include <QWindow>
+
+#include <stdexcept>
 
 TestRun CurrentRun;
 TForm1* Form1 = nullptr;
@@ -39,6 +44,7 @@ constexpr Place Button1Place{24, 432, 89, 25};
 constexpr QPoint Label13Position{144, 432};
 constexpr QPoint ResPosition{376, 432};
 constexpr int ResHeight = 16;
+constexpr int Timer1Interval = 10; // milliseconds
 // The laid-out controls reach to the picture's right edge and the button's bottom edge.
 constexpr QSize ClientExtent{ImagePlace.left + ImagePlace.width,
                              Button1Place.top + Button1Place.height};
@@ -84,36 +90,6 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(palette);
 }
 
-// Gives a top-level window its outer size, frame included, once the window system tells the
-// frame; until then the frame counts as nothing.
-class OuterSizeKeeper : public QObject {
-public:
-    OuterSizeKeeper(QWidget* window, QSize outer)
-        : QObject(window), window_(window), outer_(outer) {
-        window->resize(outer);
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        const auto type = event->type();
-        if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show)
-            return false;
-        const QWindow* handle = window_->windowHandle();
-        const QMargins frame = handle ? handle->frameMargins() : QMargins();
-        if (!frame.isNull()) {
-            window_->removeEventFilter(this);
-            window_->resize(outer_ -
-                            QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
-        }
-        return false;
-    }
-
-private:
-    QWidget* window_;
-    QSize outer_;
-};
-
 } // namespace
 
 TForm1::TForm1(TestRun& run) : run_(run) {
@@ -123,8 +99,7 @@ TForm1::TForm1(TestRun& run) : run_(run) {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, SkyBlue);
     setPalette(palette);
-    move(WindowPosition);
-    new OuterSizeKeeper(this, OuterSize);
+    new WindowPlace(this, WindowPosition, OuterSize);
 
     CreateMenu();
 
@@ -142,6 +117,16 @@ TForm1::TForm1(TestRun& run) : run_(run) {
     client->setMinimumSize(ClientExtent);
     scroll->setWidget(client);
     setCentralWidget(scroll);
+
+    // Started while the window is made, before any other window exists; it ticks once the
+    // event loop runs.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(Timer1Interval);
+    connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
+    Timer1->start();
+    if (!Timer1->isActive())
+        throw std::runtime_error("Not enough timers available");
 }
 
 void TForm1::CreateMenu() {
@@ -261,7 +246,15 @@ void TForm1::N5Click() {
     box.setObjectName(QStringLiteral("Instructions"));
     box.setWindowModality(Qt::ApplicationModal);
     box.move(300, 200);
-    box.exec();
+    RunModal(box);
+}
+
+void TForm1::Timer1Timer() {
+    hide();
+    Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
+    Timer1->stop();
 }
 
 // The main window: closing it, however, ends the program; the other windows only hide.

@@ -12,6 +12,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class RadioGroup;
 class Tile;
 
@@ -20,6 +21,7 @@ class Tile;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
+    // Throws std::runtime_error when the system cannot provide the window's timer.
     explicit TForm1(TestRun& run);
 
     // One body for all ten groups: question k judges its own group's checked answer and
@@ -29,6 +31,8 @@ public:
     void N2Click();
     void N4Click();
     void N5Click();
+    // The first tick after start hands over to the entry window, once.
+    void Timer1Timer();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -40,6 +44,7 @@ private:
     void CreateFinish(QWidget* client);
 
     TestRun& run_;
+    QTimer* Timer1 = nullptr;
     QTabWidget* PageControl1 = nullptr;
     std::array<RadioGroup*, QuestionCount> RadioGroups{};
     std::array<Tile*, QuestionCount> Panels{};

@@ -108,6 +108,8 @@ private slots:
         drive = std::make_unique<TempDrive>();
         run = std::make_unique<TestRun>();
         form = std::make_unique<TForm1>(*run);
+        // The hand-over to the entry window is the program's start-up, not this window's.
+        form->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
         about = std::make_unique<TAboutBox1>(form.get());
         Form1 = form.get();
         AboutBox1 = about.get();

@@ -1,0 +1,272 @@
+#!/usr/bin/env bash
+# The built program in a real X server (Xvfb), driven with xdotool the way a participant
+# drives it, with the log's bytes read afterwards.
+#
+#   e2e.sh PROGRAM CASE [SCREENSHOT-FOLDER]
+#
+# Every wait is bounded; on failure the screen is saved and every process started here is
+# killed by its own id.
+set -euo pipefail
+
+program=$1
+case_name=$2
+shots=${3:-}
+
+work=$(mktemp -d)
+drive="$work/c"
+log="$drive/result.log"
+mkdir -p "$drive"
+started=()
+app=
+
+cleanup() {
+    local pid
+    for pid in "${started[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${started[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+screenshot() {
+    [ -n "$shots" ] && [ -n "${DISPLAY:-}" ] || return 0
+    mkdir -p "$shots"
+    import -window root "$shots/e2e-$case_name-$1.png" 2>/dev/null || true
+}
+
+fail() {
+    echo "FAIL ($case_name): $*" >&2
+    screenshot failure
+    exit 1
+}
+
+# waits up to about five seconds for a command to succeed
+wait_for() {
+    local what=$1
+    shift
+    local tries=100
+    until "$@" >/dev/null 2>&1; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || fail "timed out waiting until $what"
+        sleep 0.05
+    done
+}
+
+start_x() {
+    local fifo="$work/display"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>"$work/xvfb.log" &
+    started+=($!)
+    local number
+    read -r -t 10 number <"$fifo" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$number"
+}
+
+start_window_manager() {
+    openbox >"$work/openbox.log" 2>&1 &
+    started+=($!)
+    wait_for "the window manager runs" wmctrl -m
+}
+
+start_program() {
+    ULMARIKA_DRIVE_C="$drive" "$program" >"$work/program.log" 2>&1 &
+    app=$!
+    started+=("$app")
+}
+
+# the id of a window with exactly this title: any, or only a mapped one
+window() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
+mapped() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+both_exist() { [ -n "$(window "$quiz")" ] && [ -n "$(window "$entry")" ]; }
+is_mapped() { [ -n "$(mapped "$1")" ]; }
+not_mapped() { [ -z "$(mapped "$1")" ]; }
+
+quiz="Ульмарика"
+entry="Введите данные"
+
+expect_state() {
+    local quiz_state=$1 entry_state=$2 why=$3
+    if [ "$quiz_state" = mapped ]; then is_mapped "$quiz" || fail "$why: the quiz window is not shown"; fi
+    if [ "$quiz_state" = hidden ]; then not_mapped "$quiz" || fail "$why: the quiz window is shown"; fi
+    if [ "$entry_state" = mapped ]; then is_mapped "$entry" || fail "$why: the entry window is not shown"; fi
+    if [ "$entry_state" = hidden ]; then not_mapped "$entry" || fail "$why: the entry window is shown"; fi
+}
+
+# the log must hold exactly these bytes, given as UTF-8 text with \r\n escapes
+expect_log() {
+    local expected="$work/expected"
+    printf "$1" | iconv -f UTF-8 -t CP1251 >"$expected"
+    [ -f "$log" ] || fail "$2: there is no log"
+    cmp -s "$expected" "$log" || fail "$2: the log differs
+expected: $(xxd "$expected")
+actual:   $(xxd "$log")"
+}
+
+expect_exit() {
+    local want=$1 code=0
+    local tries=100
+    while kill -0 "$app" 2>/dev/null; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || fail "the program did not end"
+        sleep 0.05
+    done
+    wait "$app" || code=$?
+    [ "$code" = "$want" ] || fail "exit code $code, expected $want"
+}
+
+# The quiz window's client area starts below the menu bar; a page's below the tab row.
+# Window-relative positions of what the participant clicks (no window manager, so no frame):
+click_in() {
+    local id
+    id=$(mapped "$1")
+    xdotool mousemove --window "$id" "$2" "$3" click 1
+    sleep 0.1
+}
+answer_q1() { click_in "$quiz" 89 $((211 + 78 * $1)); }  # rows of 78 px in RadioGroup1
+answer_q3() { click_in "$quiz" 90 $((227 + 62 * $1)); }  # rows of 62 px in RadioGroup3
+tab_3() { click_in "$quiz" 201 87; }
+finish() { click_in "$quiz" 68 462; }
+menu_exit() {
+    click_in "$quiz" 24 8
+    click_in "$quiz" 54 28
+}
+
+# Typed: Latin letters, which the keyboard map has.
+register() {
+    xdotool key Tab
+    xdotool type --delay 20 "$1"
+    xdotool key Tab
+    xdotool type --delay 20 "$2"
+    xdotool key Tab Return
+}
+
+# Pasted: xdotool types a character missing from the keyboard map by remapping a key for it,
+# and the program may read the key before the new map, so Cyrillic goes in by the clipboard.
+paste_text() {
+    printf %s "$1" | xclip -quiet -selection clipboard -t UTF8_STRING -i 2>/dev/null &
+    local owner=$!
+    started+=("$owner")
+    sleep 0.15
+    xdotool key ctrl+v
+    sleep 0.1
+    kill "$owner" 2>/dev/null || true
+}
+
+register_pasted() {
+    xdotool key Tab
+    paste_text "$1"
+    xdotool key Tab
+    paste_text "$2"
+    xdotool key Tab Return
+}
+
+case_participant() {
+    start_x
+    start_program
+    wait_for "both windows exist" both_exist
+    wait_for "the entry window is shown" is_mapped "$entry"
+    wait_for "the first tick hides the quiz window" not_mapped "$quiz"
+
+    # Enter right after start presses OK, which has the focus: empty fields are refused.
+    xdotool key Return
+    sleep 0.3
+    [ ! -e "$log" ] || fail "an empty registration wrote the log"
+    expect_state hidden mapped "after an empty registration"
+    screenshot empty-fields
+
+    register_pasted "Петров-Водкин" "Анна Мария"
+    wait_for "the quiz window is shown" is_mapped "$quiz"
+    expect_state mapped hidden "after registration"
+    expect_log '\r\nПетров-Водкин Анна Мария ' "after registration"
+
+    answer_q1 0 # right
+    xdotool key Down # the next answer: wrong, the question is withdrawn
+    tab_3
+    answer_q3 1 # right
+    screenshot answered
+    finish
+    finish
+    expect_log '\r\nПетров-Водкин Анна Мария 22' "after two finishes"
+
+    menu_exit
+    expect_exit 0
+    expect_log '\r\nПетров-Водкин Анна Мария 22' "after exit"
+}
+
+case_unwritable_log() {
+    mkdir "$log" # a folder where the log should be
+    start_x
+    start_program
+    wait_for "the entry window is shown" is_mapped "$entry"
+    wait_for "the first tick hides the quiz window" not_mapped "$quiz"
+    register "Ivanov" "Ivan"
+    wait_for "the error box is shown" is_mapped "ulmarika"
+    screenshot error-box
+    expect_state hidden mapped "with the error box up"
+    xdotool key Return
+    wait_for "the error box is closed" not_mapped "ulmarika"
+    expect_state hidden mapped "after the error box"
+
+    # Ready for another try, which repeats the whole registration.
+    rmdir "$log"
+    xdotool key Return
+    wait_for "the quiz window is shown" is_mapped "$quiz"
+    expect_log '\r\nIvanov Ivan ' "after the second try"
+}
+
+# The window's outer rectangle, frame included, as "left,top WIDTHxHEIGHT".
+outer_is() {
+    local id extents left right top bottom x y width height
+    id=$(mapped "$1")
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+    [ -n "$extents" ] || return 1
+    IFS=, read -r left right top bottom <<<"$extents"
+    read -r x y width height < <(xwininfo -id "$id" |
+        awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+             /Width/ {w=$NF} /Height/ {h=$NF} END {print x, y, w, h}')
+    local outer="$((x - left)),$((y - top)) $((width + left + right))x$((height + top + bottom))"
+    echo "$outer (client $x,$y ${width}x$height, frame $extents)" >"$work/outer"
+    [ "$outer" = "$2" ]
+}
+
+# With a window manager: frames, and closing windows from their caption bars.
+case_window_manager() {
+    start_x
+    start_window_manager
+    start_program
+    wait_for "the entry window is shown" is_mapped "$entry"
+    register "Petrov" "Ivan"
+    wait_for "the quiz window is shown" is_mapped "$quiz"
+    local tries=100
+    until outer_is "$quiz" "194,156 979x520"; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || fail "the quiz window's outer rectangle is $(cat "$work/outer" 2>/dev/null)"
+        sleep 0.05
+    done
+    screenshot framed
+    wmctrl -c "$quiz"
+    expect_exit 0
+}
+
+case_close_entry() {
+    start_x
+    start_window_manager
+    start_program
+    wait_for "the entry window is shown" is_mapped "$entry"
+    wait_for "the first tick hides the quiz window" not_mapped "$quiz"
+    wmctrl -c "$entry"
+    expect_exit 0
+    [ ! -e "$log" ] || fail "closing the entry window wrote the log"
+}
+
+case "$case_name" in
+participant) case_participant ;;
+unwritable-log) case_unwritable_log ;;
+window-manager) case_window_manager ;;
+close-entry) case_close_entry ;;
+*) fail "no such case" ;;
+esac
+echo "ok: $case_name"
