@@ -1,5 +1,5 @@
 # A thin wrapper around CMake's presets, so that a fresh clone needs two commands.
-.PHONY: all deps configure build test run bench clean
+.PHONY: all deps configure build test sanitize run bench clean
 
 all: build
 
@@ -12,8 +12,15 @@ configure: deps
 build: configure
 	@cmake --build --preset default
 
+# Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test: build
 	@ctest --preset default
+	@$(MAKE) --no-print-directory sanitize
+
+sanitize: deps
+	@cmake --preset sanitize >/dev/null
+	@cmake --build --preset sanitize
+	@ctest --preset sanitize
 
 run: build
 	@build/ulmarika
@@ -23,4 +30,4 @@ bench: build
 	@scripts/count-syscalls build/tests/log/append_score_driver
 
 clean:
-	@rm -rf build
+	@rm -rf build build-sanitize build-fuzz

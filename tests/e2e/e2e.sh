@@ -39,6 +39,10 @@ screenshot() {
 
 fail() {
     echo "FAIL ($case_name): $*" >&2
+    if [ -s "$work/program.log" ]; then
+        echo "--- the program's output:" >&2
+        tail -n 60 "$work/program.log" >&2
+    fi
     screenshot failure
     exit 1
 }
