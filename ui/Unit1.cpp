@@ -218,6 +218,10 @@ void TForm1::CreateFinish(QWidget* client) {
 
 void TForm1::RadioGroupClick(int k) {
     const auto i = static_cast<std::size_t>(k - 1);
+    // A withdrawn question is hidden, but a hidden button can still be pressed from outside
+    // (an accessibility tool, say); it must not be judged again.
+    if (!run_.GroupShown[i])
+        return;
     if (run_.SelectAnswer(k, RadioGroups[i]->ItemIndex()) == TestRun::Answer::Right)
         Panels[i]->hide();
     else

@@ -18,7 +18,7 @@
 #include <time.h>
 #include <unistd.h>
 
-enum { WaitSeconds = 10, GraceSeconds = 3, MaxTracked = 4096, SearchDepth = 3 };
+enum { WaitSeconds = 10, GraceSeconds = 3, OpenSeconds = 2, MaxTracked = 4096, SearchDepth = 3 };
 
 static double Now(void) {
     struct timespec t;
@@ -51,8 +51,8 @@ static int PropertyIs(Display* display, Window window, Atom property, Atom type,
     if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType, &format,
                            &count, &after, &value) != Success)
         return 0;
-    const int same = value && format == 8 && strlen(title) == count &&
-                     memcmp(value, title, count) == 0;
+    const int same =
+        value && format == 8 && strlen(title) == count && memcmp(value, title, count) == 0;
     if (value)
         XFree(value);
     return same;
@@ -150,7 +150,12 @@ static void Reap(pid_t child, long* peakKiB) {
 }
 
 static Sample Run(const char* title, char** program) {
+    // A server that resets when its last client leaves refuses connections for a moment.
     Display* display = XOpenDisplay(NULL);
+    for (const double until = Now() + OpenSeconds; !display && Now() < until;) {
+        usleep(10000);
+        display = XOpenDisplay(NULL);
+    }
     if (!display)
         Fail("cannot open the display %s", getenv("DISPLAY") ? getenv("DISPLAY") : "(unset)");
     const Window root = DefaultRootWindow(display);
@@ -228,8 +233,7 @@ static Sample Run(const char* title, char** program) {
                 if (name != netWmName && name != XA_WM_NAME)
                     break;
                 const Window top = TopLevelOf(display, event.xproperty.window, root);
-                if (top != None && IsMapped(top) &&
-                    Titled(display, event.xproperty.window, title))
+                if (top != None && IsMapped(top) && Titled(display, event.xproperty.window, title))
                     shown = at;
                 break;
             }
@@ -313,11 +317,8 @@ int main(int argc, char** argv) {
     }
     const double median = Median(times, runs);
     const double rss = Median(peaks, runs);
-    printf("median %.1f ms, min %.1f ms, max %.1f ms, spread %.1f ms; peak RSS %.1f MiB\n",
-           median, times[0], times[runs - 1], times[runs - 1] - times[0], rss);
-    // One line for scripts.
-    printf("RESULT median_ms=%.2f min_ms=%.2f max_ms=%.2f rss_mib=%.2f\n", median, times[0],
-           times[runs - 1], rss);
+    printf("median %.1f ms, min %.1f ms, max %.1f ms, spread %.1f ms; peak RSS %.1f MiB\n", median,
+           times[0], times[runs - 1], times[runs - 1] - times[0], rss);
     free(times);
     free(peaks);
     return 0;

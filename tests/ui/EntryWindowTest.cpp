@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QtTest>
 
 #include <filesystem>
@@ -259,6 +260,47 @@ private slots:
         QGuiApplication::clipboard()->setText(input);
         QTest::keyClick(Name(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(Name()->text(), input == shown ? input : QString());
+        // What the boxes show is what the log receives, byte for byte.
+        Type(Name(), QStringLiteral("x"));
+        const QString surname = Fam()->text(), firstName = Name()->text();
+        QTest::mouseClick(OK(), Qt::LeftButton);
+        if (surname.isEmpty())
+            return;
+        QStringEncoder cp1251("windows-1251");
+        const QByteArray head = "\r\n" + QByteArray(cp1251.encode(surname)) + " " +
+                                QByteArray(cp1251.encode(firstName)) + " ";
+        QVERIFY(FileHolds(drive->Log(), head.toStdString()));
+    }
+
+    void namesOfSpacesOnlyAreNames() {
+        StartAndTick();
+        Type(Fam(), QStringLiteral("   "));
+        Type(Name(), QStringLiteral(" "));
+        QTest::mouseClick(OK(), Qt::LeftButton);
+        QVERIFY(form1->isVisible());
+        QVERIFY(FileHolds(drive->Log(), "\r\n   "
+                                        " "
+                                        " "
+                                        " "));
+    }
+
+    void aVeryLongSurnameIsWrittenWholeAndQuickly() {
+        StartAndTick();
+        const QString longName(100000, QLatin1Char('S'));
+        QElapsedTimer clock;
+        clock.start();
+        Fam()->setFocus();
+        QGuiApplication::clipboard()->setText(longName);
+        QTest::keyClick(Fam(), Qt::Key_V, Qt::ControlModifier);
+        Type(Name(), QStringLiteral("Ivan"));
+        QTest::mouseClick(OK(), Qt::LeftButton);
+        QVERIFY(form1->isVisible());
+        // Still answering: a posted event is handled at once.
+        bool handled = false;
+        QTimer::singleShot(0, [&] { handled = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(handled, 1000);
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed()) + " ms"));
+        QVERIFY(FileHolds(drive->Log(), "\r\n" + std::string(100000, 'S') + " Ivan "));
     }
 
     void boxesHaveNoLengthLimitAndSelectOnTab() {

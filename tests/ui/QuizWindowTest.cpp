@@ -302,6 +302,38 @@ private slots:
         QVERIFY2(holds, holds.message());
     }
 
+    void rapidClicksOnFinish() {
+        QCOMPARE(run->RegisterParticipant("Ivan", "Petrov"), TestRun::Registration::Accepted);
+        for (int i = 0; i < 50; ++i)
+            QTest::mouseClick(Finish(), Qt::LeftButton);
+        QCOMPARE(Res()->text(), QStringLiteral("0"));
+        QVERIFY(FileHolds(drive->Log(), "\r\nPetrov Ivan " + std::string(50, '0')));
+    }
+
+    // However fast and however often the answers are clicked, each question is judged by its
+    // first change and its second: the count is the number of uncovered tiles. The clicks also
+    // reach withdrawn groups' hidden buttons, as a tool pressing them from outside would.
+    void rapidClicksOnAnswers() {
+        for (int round = 0; round < 5; ++round) {
+            for (int k = 1; k <= QuestionCount; ++k) {
+                for (int a : {QuestionByNumber(k).rightAnswer, 0, 1, 2}) {
+                    ShowPage(k);
+                    QRadioButton* button = Group(k)->Button(a);
+                    const QPoint mark(8, button->height() / 2);
+                    QTest::mouseClick(button, Qt::LeftButton, {}, mark);
+                    QTest::mouseDClick(button, Qt::LeftButton, {}, mark);
+                }
+            }
+        }
+        QCOMPARE(Hidden([this](int k) { return Panel(k); }),
+                 QStringLiteral("1 2 3 4 5 6 7 8 9 10"));
+        QCOMPARE(Hidden([this](int k) { return Group(k); }),
+                 QStringLiteral("1 2 3 4 5 6 7 8 9 10"));
+        QCOMPARE(run->CorrectAnswers, 10);
+        QTest::mouseClick(Finish(), Qt::LeftButton);
+        QCOMPARE(Res()->text(), QStringLiteral("10"));
+    }
+
     void finishBeforeRegistrationAppendsNothing() {
         QTest::mouseClick(Finish(), Qt::LeftButton);
         QCOMPARE(Res()->text(), QStringLiteral("0"));
