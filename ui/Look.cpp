@@ -1,5 +1,6 @@
 #include "ui/Look.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPalette>
 #include <QWidget>
@@ -36,6 +37,18 @@ void DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel, const QWidget*
     painter.drawLine(rect.bottomLeft(), rect.bottomRight());
     painter.drawLine(rect.topRight(), rect.bottomRight());
     painter.restore();
+}
+
+QLabel* TextLabel(const char* objectName, const QString& text, QPoint position, QWidget* parent,
+                  const QFont* font) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(objectName));
+    if (font)
+        label->setFont(*font);
+    label->setAutoFillBackground(true);
+    label->move(position);
+    label->adjustSize();
+    return label;
 }
 
 // The tab after question 4's middle dot is drawn as a gap of four spaces: a radio button

@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+class QLabel;
 class QPainter;
 class QWidget;
 
@@ -32,6 +33,11 @@ void SetBackground(QWidget* widget, const QColor& colour);
 // shades the bottom and right ones, lowered the reverse.
 enum class Bevel { Raised, Lowered };
 void DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel, const QWidget* widget);
+
+// A label named as the layout names it, at its place, filling its rectangle with its parent's
+// colour and as large as its text in the given font (its parent's when none is given).
+QLabel* TextLabel(const char* objectName, const QString& text, QPoint position, QWidget* parent,
+                  const QFont* font = nullptr);
 
 // A text of the question bank (UTF-8) as shown on screen.
 QString BankText(std::string_view utf8);

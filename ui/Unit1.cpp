@@ -73,16 +73,6 @@ QString Numbered(const char* stem, int k) {
     return QLatin1String(stem) + QString::number(k);
 }
 
-// A label that fills its rectangle with its parent's colour and is as large as its text.
-QLabel* TextLabel(const QString& text, const QFont& font, QPoint position, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    label->setAutoFillBackground(true);
-    label->move(position);
-    label->adjustSize();
-    return label;
-}
-
 void SetTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
@@ -166,9 +156,9 @@ void TForm1::CreatePages(QWidget* client) {
         page->setObjectName(Numbered("TabSheet", k));
         SetBackground(page, SkyBlue);
 
-        QLabel* label = TextLabel(BankText(question.question), WindowFont(Font12pt, true, true),
-                                  layout.labelPosition, page);
-        label->setObjectName(QLatin1String(layout.label));
+        const QFont questionFont = WindowFont(Font12pt, true, true);
+        QLabel* label = TextLabel(layout.label, BankText(question.question), layout.labelPosition,
+                                  page, &questionFont);
 
         auto* group = new RadioGroup(question.answers, page);
         group->setObjectName(Numbered("RadioGroup", k));
@@ -205,13 +195,12 @@ void TForm1::CreateFinish(QWidget* client) {
     connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
 
     const QFont red = WindowFont(Font10pt, true);
-    Label13 = TextLabel(QStringLiteral("Количество верных ответов:"), red, Label13Position, client);
-    Label13->setObjectName(QStringLiteral("Label13"));
+    Label13 = TextLabel("Label13", QStringLiteral("Количество верных ответов:"), Label13Position,
+                        client, &red);
     SetTextColour(Label13, Qt::red);
     Label13->hide();
 
-    res = TextLabel(QString(), red, ResPosition, client);
-    res->setObjectName(QStringLiteral("res"));
+    res = TextLabel("res", QString(), ResPosition, client, &red);
     SetTextColour(res, Qt::red);
     res->resize(0, ResHeight);
 }

@@ -27,15 +27,6 @@ constexpr QPoint Label2Position{16, 64};
 constexpr Place NamePlace{120, 64, 129, 21};
 constexpr Place Button1Place{88, 96, 75, 25};
 
-QLabel* TextLabel(const char* objectName, const QString& text, QPoint position, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(objectName));
-    label->setAutoFillBackground(true);
-    label->move(position);
-    label->adjustSize();
-    return label;
-}
-
 QLineEdit* NameBox(const char* objectName, const Place& place, QWidget* parent) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QLatin1String(objectName));

@@ -22,15 +22,6 @@ constexpr QPoint CopyrightPosition{8, 80};
 constexpr Place CommentsPlace{8, 104, 177, 52};
 constexpr Place OKButtonPlace{111, 180, 75, 25};
 
-QLabel* CreditLabel(const char* name, const QString& text, QPoint position, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setAutoFillBackground(true);
-    label->move(position);
-    label->adjustSize();
-    return label;
-}
-
 } // namespace
 
 TAboutBox1::TAboutBox1(QWidget* parent)
@@ -51,11 +42,10 @@ TAboutBox1::TAboutBox1(QWidget* parent)
     icon->setObjectName(QStringLiteral("ProgramIcon"));
     icon->setGeometry(ProgramIconPlace.rect());
 
-    CreditLabel("ProductName", QStringLiteral("Мастерская «Ульмарика»"), ProductNamePosition,
-                panel);
-    CreditLabel("Copyright", QStringLiteral("Авторы: разработчики Ульмарики, 2026"),
-                CopyrightPosition, panel);
-    QLabel* comments = CreditLabel(
+    TextLabel("ProductName", QStringLiteral("Мастерская «Ульмарика»"), ProductNamePosition, panel);
+    TextLabel("Copyright", QStringLiteral("Авторы: разработчики Ульмарики, 2026"),
+              CopyrightPosition, panel);
+    QLabel* comments = TextLabel(
         "Comments",
         QStringLiteral("Руководитель: ведущий инженер команды. Тест по сленгу игроков и чатов."),
         CommentsPlace.rect().topLeft(), panel);
