@@ -1,10 +1,11 @@
 #include "ui/Picture.h"
 
+#include <QImageReader>
 #include <QPainter>
 
 // The pictures live in a static library's resources, which the linker keeps only when
 // something refers to their initialiser.
-static void LoadAssets() {
+void LoadAssets() {
     static const bool loaded = [] {
         Q_INIT_RESOURCE(assets);
         return true;
@@ -13,22 +14,30 @@ static void LoadAssets() {
 }
 
 Picture::Picture(const QString& resource, Scaling scaling, QWidget* parent)
-    : QWidget(parent), scaling_(scaling) {
+    : QWidget(parent), resource_(resource), scaling_(scaling) {
     LoadAssets();
-    image_.load(resource);
-    setAttribute(Qt::WA_OpaquePaintEvent, !image_.isNull());
+}
+
+QPixmap Picture::Render(QSize target) const {
+    QImageReader reader(resource_);
+    QImage image;
+    if (scaling_ == Scaling::Smooth) {
+        // The JPEG decoder scales while it decodes: much less work than the full picture.
+        reader.setScaledSize(target);
+        reader.setQuality(100);
+        image = reader.read();
+    } else {
+        image = reader.read().scaled(target, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    return QPixmap::fromImage(image);
 }
 
 void Picture::paintEvent(QPaintEvent*) {
-    if (image_.isNull())
-        return;
-    // Scaled once per size, not on every paint.
-    if (scaled_.size() != size() * devicePixelRatioF()) {
-        const QSize target = size() * devicePixelRatioF();
-        scaled_ = QPixmap::fromImage(image_.scaled(
-            target, Qt::IgnoreAspectRatio,
-            scaling_ == Scaling::Smooth ? Qt::SmoothTransformation : Qt::FastTransformation));
-        scaled_.setDevicePixelRatio(devicePixelRatioF());
+    const qreal ratio = devicePixelRatioF();
+    const QSize target = size() * ratio;
+    if (scaled_.size() != target) {
+        scaled_ = Render(target);
+        scaled_.setDevicePixelRatio(ratio);
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, scaled_);

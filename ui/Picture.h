@@ -1,23 +1,28 @@
 #pragma once
 
-#include <QImage>
 #include <QPixmap>
+#include <QString>
 #include <QWidget>
 
-// A picture drawn stretched to fill the whole widget; its proportions are not kept.
+// A picture drawn stretched to fill the whole widget; its proportions are not kept. It is
+// decoded when first drawn, straight to the size it is drawn at, so a large photograph costs
+// neither start-up time nor the memory of its full size.
 class Picture : public QWidget {
 public:
     enum class Scaling { Smooth, Pixels };
 
     Picture(const QString& resource, Scaling scaling, QWidget* parent);
 
-    const QImage& image() const { return image_; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage image_;
-    QPixmap scaled_;
+    QPixmap Render(QSize target) const;
+
+    QString resource_;
     Scaling scaling_;
+    QPixmap scaled_;
 };
+
+// Makes the compiled-in pictures readable under ":/".
+void LoadAssets();

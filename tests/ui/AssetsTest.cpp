@@ -10,7 +10,7 @@ class AssetsTest : public QObject {
     Q_OBJECT
 
     static QByteArray Bytes(const QString& resource) {
-        Picture load(resource, Picture::Scaling::Pixels, nullptr); // registers the resources
+        LoadAssets();
         QFile file(resource);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
