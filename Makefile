@@ -1,5 +1,5 @@
 # A thin wrapper around CMake's presets, so that a fresh clone needs two commands.
-.PHONY: all deps configure build test sanitize run bench clean
+.PHONY: all deps configure build test sanitize fuzz run bench clean
 
 all: build
 
@@ -12,15 +12,21 @@ configure: deps
 build: configure
 	@cmake --build --preset default
 
-# Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the log's fuzz target over its seed corpus.
 test: build
 	@ctest --preset default
 	@$(MAKE) --no-print-directory sanitize
+	@tests/fuzz/run-fuzz --corpus
 
 sanitize: deps
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize
 	@ctest --preset sanitize
+
+# Fuzzes the log for FUZZ_SECONDS (60).
+fuzz: deps
+	@tests/fuzz/run-fuzz
 
 run: build
 	@build/ulmarika

@@ -18,7 +18,6 @@
 #include <fcntl.h>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -95,6 +94,11 @@ void WriteLog(const File& file) {
     ::close(fd);
 }
 
+void RemoveDrive() {
+    ::unlink(hostLog.c_str());
+    ::rmdir(driveRoot.c_str());
+}
+
 // ---- reporting ----
 
 void PrintHex(const char* title, const File& file) {
@@ -122,12 +126,9 @@ void PrintHex(const char* title, const File& file) {
             ++at;
         std::fprintf(stderr, "first difference at offset %zu (0x%zx)\n", at, at);
     }
+    // abort() skips atexit; the bytes are printed above, the folder need not stay.
+    RemoveDrive();
     std::abort();
-}
-
-void RemoveDrive() {
-    ::unlink(hostLog.c_str());
-    ::rmdir(driveRoot.c_str());
 }
 
 } // namespace
