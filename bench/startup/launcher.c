@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -26,10 +27,13 @@ static double Now(void) {
     return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
 }
 
-static _Noreturn void Fail(const char* format, const char* detail) {
-    fprintf(stderr, "launcher: ");
-    fprintf(stderr, format, detail);
+static _Noreturn void Fail(const char* format, ...) {
+    va_list details;
+    va_start(details, format);
+    fputs("launcher: ", stderr);
+    vfprintf(stderr, format, details);
     fputc('\n', stderr);
+    va_end(details);
     exit(EXIT_FAILURE);
 }
 
@@ -189,10 +193,10 @@ static Sample Run(const char* title, char** program) {
     close(report[1]);
     double start;
     if (read(report[0], &start, sizeof start) != sizeof start)
-        Fail("the program's child did not report its start%s", "");
+        Fail("the program's child did not report its start");
     int execError;
     if (read(report[0], &execError, sizeof execError) == sizeof execError)
-        Fail("cannot start %s", program[0]);
+        Fail("cannot start %s: %s", program[0], strerror(execError));
     close(report[0]);
 
     const double deadline = start + WaitSeconds;
@@ -252,9 +256,7 @@ static Sample Run(const char* title, char** program) {
         if (left <= 0) {
             long ignored;
             Reap(child, &ignored);
-            fprintf(stderr, "launcher: no window \"%s\" was mapped within %d s\n", title,
-                    WaitSeconds);
-            exit(EXIT_FAILURE);
+            Fail("no window \"%s\" was mapped within %d s", title, WaitSeconds);
         }
         // Short sleeps so that an early exit of the program is noticed too.
         const int timeout = left < 0.05 ? (int)(left * 1000) + 1 : 50;
@@ -301,7 +303,7 @@ int main(int argc, char** argv) {
     double* times = calloc((size_t)runs, sizeof *times);
     double* peaks = calloc((size_t)runs, sizeof *peaks);
     if (!times || !peaks)
-        Fail("out of memory%s", "");
+        Fail("out of memory");
     for (int i = 0; i < warmup + runs; ++i) {
         const Sample sample = Run(title, program);
         const double ms = sample.seconds * 1000;
