@@ -34,6 +34,8 @@ run: build
 bench: build
 	@build/bench/result_log_bench
 	@scripts/count-syscalls build/tests/log/append_score_driver
+	@bench/startup/run-startup build/ulmarika build/bench/startup/startup_launcher \
+		build/bench/startup/startup_baseline
 
 clean:
 	@rm -rf build build-sanitize build-fuzz

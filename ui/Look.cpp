@@ -1,15 +1,33 @@
 #include "ui/Look.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
 #include <QWidget>
 
+namespace {
+
+// Asking first for a family that is not installed costs a search for a substitute on every
+// new font, so it is asked for only where it is there.
+const QStringList& WindowFamilies() {
+    static const QStringList families = [] {
+        QStringList list{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+        if (QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")))
+            list.prepend(QStringLiteral("MS Sans Serif"));
+        return list;
+    }();
+    return families;
+}
+
+} // namespace
+
 QFont WindowFont(int pixelSize, bool bold, bool italic) {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
+    font.setFamilies(WindowFamilies());
+    // Every text the windows show, and every character the name boxes take, is in these
+    // fonts: no fallback list to build for each new font.
+    font.setStyleHint(QFont::SansSerif, QFont::NoFontMerging);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     font.setItalic(italic);
@@ -39,15 +57,28 @@ void DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel, const QWidget*
     painter.restore();
 }
 
-QLabel* TextLabel(const char* objectName, const QString& text, QPoint position, QWidget* parent,
-                  const QFont* font) {
-    auto* label = new QLabel(text, parent);
+FittedLabel::FittedLabel(const QString& text, QWidget* parent, int fixedHeight)
+    : QLabel(text, parent), fixedHeight_(fixedHeight) {}
+
+void FittedLabel::Fit() {
+    // An empty label needs no font to be measured.
+    const QSize hint = text().isEmpty() ? QSize(0, 0) : sizeHint();
+    resize(hint.width(), fixedHeight_ ? fixedHeight_ : hint.height());
+}
+
+void FittedLabel::showEvent(QShowEvent* event) {
+    Fit();
+    QLabel::showEvent(event);
+}
+
+FittedLabel* TextLabel(const char* objectName, const QString& text, QPoint position,
+                       QWidget* parent, const QFont* font, int fixedHeight) {
+    auto* label = new FittedLabel(text, parent, fixedHeight);
     label->setObjectName(QLatin1String(objectName));
     if (font)
         label->setFont(*font);
     label->setAutoFillBackground(true);
     label->move(position);
-    label->adjustSize();
     return label;
 }
 

@@ -2,6 +2,7 @@
 // entry window, in that order, and runs the event loop until the main window is closed.
 #include "ui/ApplicationTitle.h"
 #include "ui/ErrorBox.h"
+#include "ui/Look.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -57,6 +58,10 @@ int main(int argc, char** argv) {
     // The main window decides when the program ends, not the last window to close.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ulmarika.ico")));
+    // Every window sets the window font; as the default too, no other font is loaded while
+    // they are made. Message boxes keep the system's font.
+    QApplication::setFont(QApplication::font(), "QMessageBox");
+    QApplication::setFont(WindowFont(Font8pt));
 
     std::optional<TForm1> form1;
     try {

@@ -98,7 +98,7 @@ TForm1::TForm1(TestRun& run) : run_(run) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
-    auto* client = new QWidget;
+    auto* client = new QWidget(scroll); // with a parent from the start: the window's font
     client->setObjectName(QStringLiteral("Client"));
     SetBackground(client, SkyBlue);
     CreatePages(client);
@@ -200,9 +200,8 @@ void TForm1::CreateFinish(QWidget* client) {
     SetTextColour(Label13, Qt::red);
     Label13->hide();
 
-    res = TextLabel("res", QString(), ResPosition, client, &red);
+    res = TextLabel("res", QString(), ResPosition, client, &red, ResHeight);
     SetTextColour(res, Qt::red);
-    res->resize(0, ResHeight);
 }
 
 void TForm1::RadioGroupClick(int k) {
@@ -221,7 +220,7 @@ void TForm1::Button1Click() {
     Label13->show();
     const std::int32_t count = run_.FinishTest();
     res->setText(QString::number(count));
-    res->resize(res->sizeHint().width(), ResHeight);
+    res->Fit();
     AppendScore(run_.LogPath, count);
 }
 

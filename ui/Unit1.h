@@ -8,7 +8,7 @@
 
 class Picture;
 class QAction;
-class QLabel;
+class FittedLabel;
 class QMenu;
 class QPushButton;
 class QTabWidget;
@@ -49,8 +49,8 @@ private:
     std::array<RadioGroup*, QuestionCount> RadioGroups{};
     std::array<Tile*, QuestionCount> Panels{};
     QPushButton* Button1 = nullptr;
-    QLabel* Label13 = nullptr;
-    QLabel* res = nullptr;
+    FittedLabel* Label13 = nullptr;
+    FittedLabel* res = nullptr;
 };
 
 // The program's one test run and its quiz window.

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class QLabel;
+class FittedLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -22,7 +22,7 @@ protected:
 
 private:
     TestRun& run_;
-    QLabel* Label3 = nullptr;
+    FittedLabel* Label3 = nullptr;
     QLineEdit* fam = nullptr;
     QLineEdit* name = nullptr;
     QPushButton* Button1 = nullptr;

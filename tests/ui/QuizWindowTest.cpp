@@ -176,6 +176,7 @@ private slots:
             QCOMPARE(label->parentWidget(), Pages()->widget(i));
             QCOMPARE(label->text(), BankText(q.question));
             QCOMPARE(label->pos(), labels[i]);
+            ShowPage(k); // a label is sized to its text when its page shows it
             QCOMPARE(label->size(), label->sizeHint());
             QVERIFY(label->font().bold() && label->font().italic());
             QCOMPARE(label->font().pixelSize(), Font12pt);
@@ -286,6 +287,7 @@ private slots:
         QVERIFY(!Label13()->isHidden());
         QCOMPARE(Res()->text(), count);
         QCOMPARE(Res()->size(), QSize(Res()->sizeHint().width(), 16));
+        QCOMPARE(Label13()->size(), Label13()->sizeHint());
         if (QTest::currentDataTag() == QLatin1String("right then wrong by mouse"))
             SaveScreenshot(form.get(), QStringLiteral("Form1-withdrawn"));
         if (QTest::currentDataTag() == QLatin1String("ten right answers"))
