@@ -58,8 +58,9 @@ void RadioGroup::resizeEvent(QResizeEvent*) {
     ArrangeButtons();
 }
 
+// A hidden group is arranged when it is first shown, with the resize that showing brings.
 void RadioGroup::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange && isVisible())
         ArrangeButtons();
     QWidget::changeEvent(event);
 }
