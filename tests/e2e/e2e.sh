@@ -2,7 +2,7 @@
 # The built program in a real X server (Xvfb), driven with xdotool the way a participant
 # drives it, with the log's bytes read afterwards.
 #
-#   e2e.sh PROGRAM CASE [SCREENSHOT-FOLDER]
+#   e2e.sh PROGRAM CASE [SCREENSHOT-FOLDER [LOCK-HOLDER]]
 #
 # Every wait is bounded; on failure the screen is saved and every process started here is
 # killed by its own id.
@@ -11,6 +11,7 @@ set -euo pipefail
 program=$1
 case_name=$2
 shots=${3:-}
+holder=${4:-}
 
 work=$(mktemp -d)
 drive="$work/c"
@@ -236,6 +237,35 @@ outer_is() {
     [ "$outer" = "$2" ]
 }
 
+# Another copy holds the log: the registration is refused with the sharing violation and goes
+# through once the other copy is done.
+case_locked_log() {
+    [ -n "$holder" ] || fail "no lock holder given"
+    printf '\r\nSidorova Olga 7' >"$log"
+    start_x
+    start_program
+    wait_for "the entry window is shown" is_mapped "$entry"
+    wait_for "the first tick hides the quiz window" not_mapped "$quiz"
+    # Started last, so that no other process shares the pipe that tells it to let go.
+    mkfifo "$work/release"
+    ULMARIKA_DRIVE_C="$drive" "$holder" <"$work/release" >"$work/holder.out" &
+    started+=($!)
+    exec 4>"$work/release"
+    wait_for "the other copy holds the log" grep -q holding "$work/holder.out"
+    register "Ivanov" "Ivan"
+    wait_for "the error box is shown" is_mapped "ulmarika"
+    screenshot sharing-violation
+    expect_log '\r\nSidorova Olga 7' "while the other copy holds the log"
+    xdotool key Return
+    wait_for "the error box is closed" not_mapped "ulmarika"
+    expect_state hidden mapped "after the error box"
+    exec 4>&- # the other copy closes the log
+    sleep 0.2
+    xdotool key Return
+    wait_for "the quiz window is shown" is_mapped "$quiz"
+    expect_log '\r\nSidorova Olga 7\r\nIvanov Ivan ' "after the later try"
+}
+
 # With a window manager: frames, and closing windows from their caption bars.
 case_window_manager() {
     start_x
@@ -269,6 +299,7 @@ case_close_entry() {
 case "$case_name" in
 participant) case_participant ;;
 unwritable-log) case_unwritable_log ;;
+locked-log) case_locked_log ;;
 window-manager) case_window_manager ;;
 close-entry) case_close_entry ;;
 *) fail "no such case" ;;
