@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QMargins>
 #include <QObject>
 #include <QPoint>
 #include <QSize>
+#include <QTimer>
 
 #include <optional>
 
@@ -23,12 +25,15 @@ protected:
 
 private:
     void Apply();
+    bool Settling() const;
 
     QWidget* window_;
     QPoint place_;
     std::optional<QSize> outer_;
-    bool pending_ = true;
     bool sized_ = false;
-    // A window manager may place the window again shortly after mapping it.
+    std::optional<QMargins> known_; // the frame, once a window manager has framed the window
+    // A window manager frames and places a window in its own time after mapping it, and
+    // tells the frame apart from the move, so the place is looked at for a while.
     QElapsedTimer shown_;
+    QTimer watch_;
 };

@@ -77,7 +77,10 @@ start_window_manager() {
 }
 
 start_program() {
-    ULMARIKA_DRIVE_C="$drive" "$program" >"$work/program.log" 2>&1 &
+    # A sanitized build: LeakSanitizer's stop-the-world at exit can crash on a GUI process
+    # whose helper threads are still winding down; the window tests check for leaks.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        ULMARIKA_DRIVE_C="$drive" "$program" >"$work/program.log" 2>&1 &
     app=$!
     started+=("$app")
 }
