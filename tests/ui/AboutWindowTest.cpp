@@ -1,4 +1,4 @@
-#include "tests/support/TempDrive.h"
+#include "tests/ui/ProgramWindows.h"
 #include "tests/ui/UiTest.h"
 #include "ui/RadioGroup.h"
 #include "ui/Unit1.h"
@@ -17,10 +17,9 @@
 class AboutWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TempDrive> drive;
-    std::unique_ptr<TestRun> run;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TAboutBox1> about;
+    std::unique_ptr<ProgramWindows> windows;
+    TForm1* form = nullptr;
+    TAboutBox1* about = nullptr;
 
     void Choose(const char* command) {
         form->findChild<QAction*>(QLatin1String(command))->trigger();
@@ -38,30 +37,18 @@ class AboutWindowTest : public QObject {
 
 private slots:
     void init() {
-        drive = std::make_unique<TempDrive>();
-        run = std::make_unique<TestRun>();
-        form = std::make_unique<TForm1>(*run);
-        // The hand-over to the entry window is the program's start-up, not this window's.
-        form->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
-        about = std::make_unique<TAboutBox1>(form.get());
-        Form1 = form.get();
-        AboutBox1 = about.get();
+        windows = std::make_unique<ProgramWindows>(ProgramWindows::HandOver::Stopped, false);
+        form = windows->form1.get();
+        about = windows->about.get();
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form));
     }
-    void cleanup() {
-        AboutBox1 = nullptr;
-        Form1 = nullptr;
-        about.reset();
-        form.reset();
-        run.reset();
-        drive.reset();
-    }
+    void cleanup() { windows.reset(); }
 
     void aboutWindowLayout() {
         QVERIFY(!about->isVisible());
         Choose("N4");
-        QVERIFY(QTest::qWaitForWindowExposed(about.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(about));
         QCOMPARE(about->windowTitle(), QStringLiteral("О программе"));
         QCOMPARE(about->size(), QSize(298, 213));
         QCOMPARE(about->minimumSize(), about->maximumSize());
@@ -94,12 +81,12 @@ private slots:
             if (child->focusPolicy() != Qt::NoFocus)
                 focusable << child;
         QCOMPARE(focusable, QList<QWidget*>{OKButton()});
-        SaveScreenshot(about.get(), QStringLiteral("AboutBox1"));
+        SaveScreenshot(about, QStringLiteral("AboutBox1"));
     }
 
     void aboutIsCentredOnceThenKeepsItsPlace() {
         Choose("N4");
-        QVERIFY(QTest::qWaitForWindowExposed(about.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(about));
         const QRect screen = about->screen()->geometry();
         const QSize outer = about->frameGeometry().size();
         QCOMPARE(about->frameGeometry().topLeft(),
@@ -152,38 +139,27 @@ private slots:
     void instructions() {
         QFETCH(int, key);
         form->move(10, 20);
-        QString title, text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QPoint corner;
         int textWidth = 0, halfScreen = 0;
-        Qt::WindowModality modality = Qt::NonModal;
-        OnNextModal([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            QVERIFY(box);
-            title = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            corner = box->frameGeometry().topLeft();
-            modality = box->windowModality();
-            textWidth = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->width();
-            halfScreen = box->screen()->geometry().width() / 2;
-            QCOMPARE(box->buttons().size(), 1);
-            QCOMPARE(box->buttons().first()->text(), QStringLiteral("OK"));
+        QString button;
+        SeenBox box;
+        RecordNextBox(box, key, [&](QMessageBox* up) {
+            textWidth = up->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->width();
+            halfScreen = up->screen()->geometry().width() / 2;
+            button = up->buttons().first()->text();
             if (QTest::currentDataTag() == QLatin1String("Enter"))
-                SaveScreenshot(box, QStringLiteral("Instructions"));
-            if (key)
-                QTest::keyClick(box, Qt::Key(key));
-            else
-                QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
+                SaveScreenshot(up, QStringLiteral("Instructions"));
         });
         Choose("N5");
         QVERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(title, QStringLiteral("Information"));
-        QCOMPARE(text, QStringLiteral("Будьте внимательны при выборе варианта ответа! Повторный "
-                                      "выбор ответа на вопрос недоступен!"));
-        QCOMPARE(icon, QMessageBox::Information);
-        QCOMPARE(corner, QPoint(300, 200));
-        QCOMPARE(modality, Qt::ApplicationModal);
+        QCOMPARE(box.title, QStringLiteral("Information"));
+        QCOMPARE(box.text,
+                 QStringLiteral("Будьте внимательны при выборе варианта ответа! Повторный "
+                                "выбор ответа на вопрос недоступен!"));
+        QCOMPARE(box.icon, QMessageBox::Information);
+        QCOMPARE(box.corner, QPoint(300, 200));
+        QCOMPARE(box.modality, Qt::ApplicationModal);
+        QCOMPARE(box.buttons, 1);
+        QCOMPARE(button, QStringLiteral("OK"));
         QVERIFY2(textWidth <= halfScreen, qPrintable(QString::number(textWidth)));
     }
 };

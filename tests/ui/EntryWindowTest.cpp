@@ -1,5 +1,5 @@
 #include "tests/support/FileBytes.h"
-#include "tests/support/TempDrive.h"
+#include "tests/ui/ProgramWindows.h"
 #include "tests/ui/UiTest.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/Look.h"
@@ -22,11 +22,11 @@
 class EntryWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TempDrive> drive;
-    std::unique_ptr<TestRun> run;
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TAboutBox1> about;
-    std::unique_ptr<TForm2> form2;
+    std::unique_ptr<ProgramWindows> windows;
+    TempDrive* drive = nullptr;
+    TestRun* run = nullptr;
+    TForm1* form1 = nullptr;
+    TForm2* form2 = nullptr;
 
     QLineEdit* Fam() const { return form2->findChild<QLineEdit*>(QStringLiteral("fam")); }
     QLineEdit* Name() const { return form2->findChild<QLineEdit*>(QStringLiteral("name")); }
@@ -45,33 +45,21 @@ class EntryWindowTest : public QObject {
     void StartAndTick() {
         form2->show();
         form2->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form2.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form2));
         QTRY_VERIFY(!Timer1()->isActive());
         QVERIFY(!form1->isVisible());
     }
 
 private slots:
     void init() {
-        drive = std::make_unique<TempDrive>();
-        run = std::make_unique<TestRun>();
-        form1 = std::make_unique<TForm1>(*run);
-        Form1 = form1.get();
+        windows = std::make_unique<ProgramWindows>(ProgramWindows::HandOver::Running, true);
+        drive = &windows->drive;
+        run = &windows->run;
+        form1 = windows->form1.get();
+        form2 = windows->form2.get();
         form1->show();
-        about = std::make_unique<TAboutBox1>(form1.get());
-        AboutBox1 = about.get();
-        form2 = std::make_unique<TForm2>(*run);
-        Form2 = form2.get();
     }
-    void cleanup() {
-        Form2 = nullptr;
-        AboutBox1 = nullptr;
-        Form1 = nullptr;
-        form2.reset();
-        about.reset();
-        form1.reset();
-        run.reset();
-        drive.reset();
-    }
+    void cleanup() { windows.reset(); }
 
     void timerStartsWithTheQuizWindowAndTicksOnce() {
         QCOMPARE(Timer1()->interval(), 10);
@@ -79,7 +67,7 @@ private slots:
         QVERIFY(form1->isVisible());
         StartAndTick();
         QVERIFY(form2->isVisible());
-        QCOMPARE(QApplication::activeWindow(), form2.get());
+        QCOMPARE(QApplication::activeWindow(), form2);
         QTest::qWait(50);
         QVERIFY(!Timer1()->isActive());
         QVERIFY(!form1->isVisible());
@@ -112,7 +100,7 @@ private slots:
             QCOMPARE(control->font().pixelSize(), Font8pt);
         QCOMPARE(Fam()->text(), QString());
         QCOMPARE(Name()->echoMode(), QLineEdit::Normal);
-        SaveScreenshot(form2.get(), QStringLiteral("Form2"));
+        SaveScreenshot(form2, QStringLiteral("Form2"));
     }
 
     void focusStartsOnTheButtonAndGoesRound() {
@@ -134,7 +122,7 @@ private slots:
         Type(Name(), QStringLiteral("Ivan"));
         QTest::keyClick(Name(), Qt::Key_Return);
         QTest::keyClick(Fam(), Qt::Key_Enter);
-        QTest::keyClick(form2.get(), Qt::Key_Escape);
+        QTest::keyClick(form2, Qt::Key_Escape);
         QVERIFY(form2->isVisible());
         QVERIFY(!std::filesystem::exists(drive->Log()));
         OK()->setFocus();
@@ -179,7 +167,7 @@ private slots:
         QTest::mouseClick(OK(), Qt::LeftButton);
         QVERIFY(!form2->isVisible());
         QVERIFY(form1->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form1));
         QVERIFY(!Warning()->isHidden());
         // Windows-1251, untrimmed.
         QVERIFY(FileHolds(drive->Log(), "\r\n \xCF\xE5\xF2\xF0\xEE\xE2-\xC2\xEE\xE4\xEA\xE8\xED  "
@@ -192,20 +180,14 @@ private slots:
         StartAndTick();
         Type(Fam(), QStringLiteral("Petrov"));
         Type(Name(), QStringLiteral("Ivan"));
-        QString title, text;
-        OnNextModal([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            QVERIFY(box);
-            title = box->windowTitle();
-            text = box->text();
-            QTest::keyClick(box, Qt::Key_Return);
-        });
+        SeenBox box;
+        RecordNextBox(box);
         QTest::mouseClick(OK(), Qt::LeftButton);
-        QCOMPARE(title, ApplicationTitle());
-        QCOMPARE(text, QStringLiteral("File access denied."));
+        QCOMPARE(box.title, ApplicationTitle());
+        QCOMPARE(box.text, QStringLiteral("File access denied."));
         QVERIFY(form2->isVisible());
         QVERIFY(!form1->isVisible());
-        QTRY_COMPARE(QApplication::activeWindow(), form2.get());
+        QTRY_COMPARE(QApplication::activeWindow(), form2);
         QCOMPARE(QApplication::focusWidget(), OK());
         QCOMPARE(run->LogPath, "c:\\result.log");
 

@@ -1,7 +1,7 @@
 #include "log/ResultLog.h"
 #include "quiz/QuestionBank.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/TempDrive.h"
+#include "tests/ui/ProgramWindows.h"
 #include "tests/ui/UiTest.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/Look.h"
@@ -36,10 +36,10 @@ QString Name(const char* stem, int k) {
 class QuizWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TempDrive> drive;
-    std::unique_ptr<TestRun> run;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TAboutBox1> about;
+    std::unique_ptr<ProgramWindows> windows;
+    TempDrive* drive = nullptr;
+    TestRun* run = nullptr;
+    TForm1* form = nullptr;
 
     template <typename T> T* Find(const QString& name) const {
         T* found = form->findChild<T*>(name);
@@ -105,26 +105,16 @@ class QuizWindowTest : public QObject {
 
 private slots:
     void init() {
-        drive = std::make_unique<TempDrive>();
-        run = std::make_unique<TestRun>();
-        form = std::make_unique<TForm1>(*run);
         // The hand-over to the entry window is the program's start-up, not this window's.
-        form->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
-        about = std::make_unique<TAboutBox1>(form.get());
-        Form1 = form.get();
-        AboutBox1 = about.get();
+        windows = std::make_unique<ProgramWindows>(ProgramWindows::HandOver::Stopped, false);
+        drive = &windows->drive;
+        run = &windows->run;
+        form = windows->form1.get();
         form->show();
         form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form));
     }
-    void cleanup() {
-        AboutBox1 = nullptr;
-        Form1 = nullptr;
-        about.reset();
-        form.reset();
-        run.reset();
-        drive.reset();
-    }
+    void cleanup() { windows.reset(); }
 
     void layoutFollowsTheTables() {
         QCOMPARE(form->windowTitle(), QStringLiteral("Ульмарика"));
@@ -211,9 +201,9 @@ private slots:
                  QStringLiteral("Тест|  Выход|Справка|  О программе|  Инструкция"));
         QVERIFY(!menu.join(QString()).contains(QLatin1Char('&')));
 
-        SaveScreenshot(form.get(), QStringLiteral("Form1-page1"));
+        SaveScreenshot(form, QStringLiteral("Form1-page1"));
         ShowPage(4);
-        SaveScreenshot(form.get(), QStringLiteral("Form1-page4"));
+        SaveScreenshot(form, QStringLiteral("Form1-page4"));
     }
 
     void smallerClientScrolls() {
@@ -289,9 +279,9 @@ private slots:
         QCOMPARE(Res()->size(), QSize(Res()->sizeHint().width(), 16));
         QCOMPARE(Label13()->size(), Label13()->sizeHint());
         if (QTest::currentDataTag() == QLatin1String("right then wrong by mouse"))
-            SaveScreenshot(form.get(), QStringLiteral("Form1-withdrawn"));
+            SaveScreenshot(form, QStringLiteral("Form1-withdrawn"));
         if (QTest::currentDataTag() == QLatin1String("ten right answers"))
-            SaveScreenshot(form.get(), QStringLiteral("Form1-uncovered"));
+            SaveScreenshot(form, QStringLiteral("Form1-uncovered"));
     }
 
     void finishingAppendsEachCount() {
@@ -347,23 +337,16 @@ private slots:
         QCOMPARE(run->RegisterParticipant("Ivan", "Petrov"), TestRun::Registration::Accepted);
         Perform("2:0");
         std::filesystem::remove(drive->Log());
-        QString title, text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
         bool countShown = false;
-        OnNextModal([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            QVERIFY(box);
-            title = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
+        SeenBox box;
+        RecordNextBox(box, 0, [&](QMessageBox* up) {
             countShown = !Label13()->isHidden() && Res()->text() == QLatin1String("1");
-            SaveScreenshot(box, QStringLiteral("ErrorBox"));
-            QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
+            SaveScreenshot(up, QStringLiteral("ErrorBox"));
         });
         QTest::mouseClick(Finish(), Qt::LeftButton);
-        QCOMPARE(title, ApplicationTitle());
-        QCOMPARE(text, QStringLiteral("File not found."));
-        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(box.title, ApplicationTitle());
+        QCOMPARE(box.text, QStringLiteral("File not found."));
+        QCOMPARE(box.icon, QMessageBox::Critical);
         QVERIFY2(countShown, "the count is shown before the log is written");
         QVERIFY(!Label13()->isHidden());
         QCOMPARE(Res()->text(), QStringLiteral("1"));
@@ -398,7 +381,7 @@ private slots:
 
     void exitEndsTheProgramAlsoWithTheAboutWindowOpen() {
         form->findChild<QAction*>(QStringLiteral("N4"))->trigger();
-        QVERIFY(about->isVisible());
+        QVERIFY(AboutBox1->isVisible());
         bool timedOut = false;
         QTimer::singleShot(0,
                            [this] { form->findChild<QAction*>(QStringLiteral("N2"))->trigger(); });

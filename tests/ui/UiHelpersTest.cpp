@@ -1,5 +1,5 @@
 #include "platform/EInOutError.h"
-#include "tests/ui/UiTest.h"
+#include "tests/ui/ProgramWindows.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/ErrorBox.h"
 
@@ -61,31 +61,20 @@ private slots:
     // The one delivery helper: an I/O error leaves the handler at once and shows the box.
     void runHandlerShowsAnIoErrorInTheErrorBox() {
         bool after = false;
-        QString title, text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        qsizetype buttons = 0;
-        Qt::WindowModality modality = Qt::NonModal;
-        OnNextModal([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            QVERIFY(box);
-            title = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            buttons = box->buttons().size();
-            modality = box->windowModality();
-            QTest::keyClick(box, Qt::Key_Return);
-        });
+        SeenBox box;
+        RecordNextBox(box);
         RunHandler([&] {
             throw EInOutError(32);
             after = true;
         });
         QVERIFY(!after);
-        QCOMPARE(title, ApplicationTitle());
-        QCOMPARE(title, QStringLiteral("ui_helpers_tests"));
-        QCOMPARE(text, QStringLiteral("I/O error 32."));
-        QCOMPARE(icon, QMessageBox::Critical);
-        QCOMPARE(buttons, 1);
-        QCOMPARE(modality, Qt::ApplicationModal);
+        QVERIFY(box.seen);
+        QCOMPARE(box.title, ApplicationTitle());
+        QCOMPARE(box.title, QStringLiteral("ui_helpers_tests"));
+        QCOMPARE(box.text, QStringLiteral("I/O error 32."));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, 1);
+        QCOMPARE(box.modality, Qt::ApplicationModal);
         QVERIFY(!QApplication::activeModalWidget());
     }
 };
