@@ -5,12 +5,17 @@
 #include <QEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 RadioGroup::RadioGroup(const std::array<std::string_view, 3>& answers, QWidget* parent)
     : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     for (int i = 0; i < static_cast<int>(answers.size()); ++i) {
         auto* button = new QRadioButton(BankText(answers[static_cast<std::size_t>(i)]), this);
+        // Spoken without the bullet and gap some answers begin with.
+        QString spoken = button->text();
+        spoken.remove(QRegularExpression(QStringLiteral("^\u00B7\\s*")));
+        button->setAccessibleName(spoken);
         button->setFocusPolicy(Qt::ClickFocus);
         buttons_.addButton(button, i);
     }

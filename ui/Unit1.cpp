@@ -11,6 +11,7 @@
 #include "ui/Unit3.h"
 #include "ui/WindowPlace.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -176,15 +177,29 @@ void TForm1::CreatePages(QWidget* client) {
 }
 
 void TForm1::CreatePicture(QWidget* client) {
-    auto* image = new Picture(QStringLiteral(":/jellyfish.jpg"), Picture::Scaling::Smooth, client);
-    image->setObjectName(QStringLiteral("Image1"));
-    image->setGeometry(ImagePlace.rect());
+    Image1 = new Picture(QStringLiteral(":/jellyfish.jpg"), Picture::Scaling::Smooth, client);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(ImagePlace.rect());
+    Image1->setAccessibleName(QStringLiteral("Картинка: оранжевая медуза в синей воде"));
     for (int k = 1; k <= QuestionCount; ++k) {
         auto* tile = new Tile(k, client);
         tile->setObjectName(Numbered("Panel", k));
         tile->setGeometry(Pages[static_cast<std::size_t>(k - 1)].tile.rect());
         Panels[static_cast<std::size_t>(k - 1)] = tile;
     }
+    DescribePicture();
+}
+
+// The tiles are told once, as part of the picture: which of them still cover it.
+void TForm1::DescribePicture() {
+    QStringList covered;
+    for (int k = 1; k <= QuestionCount; ++k) {
+        if (run_.TileShown[static_cast<std::size_t>(k - 1)])
+            covered << QString::number(k);
+    }
+    Image1->setAccessibleDescription(covered.isEmpty() ? QStringLiteral("Все плитки открыты")
+                                                       : QStringLiteral("Закрытые плитки: ") +
+                                                             covered.join(QStringLiteral(", ")));
 }
 
 void TForm1::CreateFinish(QWidget* client) {
@@ -201,6 +216,7 @@ void TForm1::CreateFinish(QWidget* client) {
     Label13->hide();
 
     res = TextLabel("res", QString(), ResPosition, client, &red, ResHeight);
+    res->setAccessibleDescription(QStringLiteral("Количество верных ответов"));
     SetTextColour(res, Qt::red);
 }
 
@@ -210,10 +226,12 @@ void TForm1::RadioGroupClick(int k) {
     // (an accessibility tool, say); it must not be judged again.
     if (!run_.GroupShown[i])
         return;
-    if (run_.SelectAnswer(k, RadioGroups[i]->ItemIndex()) == TestRun::Answer::Right)
+    if (run_.SelectAnswer(k, RadioGroups[i]->ItemIndex()) == TestRun::Answer::Right) {
         Panels[i]->hide();
-    else
+        DescribePicture();
+    } else {
         RadioGroups[i]->hide();
+    }
 }
 
 void TForm1::Button1Click() {
@@ -221,6 +239,8 @@ void TForm1::Button1Click() {
     const std::int32_t count = run_.FinishTest();
     res->setText(QString::number(count));
     res->Fit();
+    QAccessibleEvent announce(res, QAccessible::NameChanged); // a screen reader speaks it
+    QAccessible::updateAccessibility(&announce);
     AppendScore(run_.LogPath, count);
 }
 

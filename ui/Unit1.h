@@ -42,11 +42,13 @@ private:
     void CreatePages(QWidget* client);
     void CreatePicture(QWidget* client);
     void CreateFinish(QWidget* client);
+    void DescribePicture();
 
     TestRun& run_;
     QTimer* Timer1 = nullptr;
     QTabWidget* PageControl1 = nullptr;
     std::array<RadioGroup*, QuestionCount> RadioGroups{};
+    Picture* Image1 = nullptr;
     std::array<Tile*, QuestionCount> Panels{};
     QPushButton* Button1 = nullptr;
     FittedLabel* Label13 = nullptr;

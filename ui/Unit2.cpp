@@ -53,10 +53,14 @@ TForm2::TForm2(TestRun& run)
     // Created in this order, the focus goes round fam, name, Button1.
     Label3 = TextLabel("Label3", QStringLiteral("Введите верные данные"), Label3Position, this);
     Label3->hide();
-    TextLabel("Label1", QStringLiteral("Введите фамилию:"), Label1Position, this);
+    FittedLabel* label1 =
+        TextLabel("Label1", QStringLiteral("Введите фамилию:"), Label1Position, this);
     fam = NameBox("fam", FamPlace, this);
-    TextLabel("Label2", QStringLiteral("Введите имя:"), Label2Position, this);
+    FittedLabel* label2 = TextLabel("Label2", QStringLiteral("Введите имя:"), Label2Position, this);
     name = NameBox("name", NamePlace, this);
+    // A screen reader names each box by its label.
+    label1->setBuddy(fam);
+    label2->setBuddy(name);
 
     Button1 = new QPushButton(QStringLiteral("ОК"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

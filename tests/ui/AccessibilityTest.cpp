@@ -1,0 +1,100 @@
+#include "quiz/QuestionBank.h"
+#include "tests/ui/ProgramWindows.h"
+#include "ui/RadioGroup.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+// What a screen reader is told: every control a participant uses has a name to speak.
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramWindows> windows;
+
+    template <typename T = QWidget> T* In(QWidget* window, const char* name) {
+        T* found = window->findChild<T*>(QLatin1String(name));
+        if (!found)
+            qFatal("no control named %s", name);
+        return found;
+    }
+    static QString Spoken(QObject* object, QAccessible::Text what = QAccessible::Name) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+        return face ? face->text(what) : QStringLiteral("(no interface)");
+    }
+
+private slots:
+    void init() {
+        windows = std::make_unique<ProgramWindows>(ProgramWindows::HandOver::Stopped, true);
+        windows->form1->show();
+        windows->form2->show();
+    }
+    void cleanup() { windows.reset(); }
+
+    void quizWindowSpeaks() {
+        TForm1* form = windows->form1.get();
+        auto* pages = In<QTabWidget>(form, "PageControl1");
+        QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(pages->tabBar());
+        QVERIFY(tabs);
+        QCOMPARE(tabs->childCount(), QuestionCount + 2); // the tabs and the two scroll arrows
+        for (int k = 1; k <= QuestionCount; ++k)
+            QCOMPARE(tabs->child(k - 1)->text(QAccessible::Name),
+                     QStringLiteral("Вопрос %1").arg(k));
+
+        const char* labels[] = {"Label1", "Label2", "Label3", "Label4", "Label5",
+                                "Label6", "Label7", "Label8", "Label9", "Label11"};
+        for (int k = 1; k <= QuestionCount; ++k) {
+            QCOMPARE(Spoken(In(form, labels[k - 1])),
+                     QString::fromUtf8(QuestionByNumber(k).question.data()));
+            auto* group = In<RadioGroup>(form, qPrintable(QStringLiteral("RadioGroup%1").arg(k)));
+            for (int a = 0; a < AnswerCount; ++a) {
+                const QString answer = QString::fromUtf8(
+                    QuestionByNumber(k).answers[static_cast<std::size_t>(a)].data());
+                QCOMPARE(Spoken(group->Button(a)), k == 4 ? answer.mid(2) : answer);
+            }
+        }
+        QCOMPARE(Spoken(In(form, "Button1")), QStringLiteral("Закончить тест"));
+        QCOMPARE(Spoken(In(form, "Image1"), QAccessible::Description),
+                 QStringLiteral("Закрытые плитки: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10"));
+        QVERIFY(!Spoken(In(form, "Image1")).isEmpty());
+    }
+
+    void countAndTilesAreSpoken() {
+        TForm1* form = windows->form1.get();
+        QRadioButton* right = In<RadioGroup>(form, "RadioGroup1")->Button(0);
+        QTest::mouseClick(right, Qt::LeftButton, {}, QPoint(8, right->height() / 2));
+        QTest::mouseClick(In(form, "Button1"), Qt::LeftButton);
+
+        auto* res = In<QLabel>(form, "res");
+        QCOMPARE(Spoken(res), QStringLiteral("1"));
+        QCOMPARE(Spoken(res, QAccessible::Description),
+                 QStringLiteral("Количество верных ответов"));
+        // The change itself goes out as a name-change event, which the offscreen platform,
+        // having no accessibility bridge, drops before any handler sees it.
+        QCOMPARE(Spoken(In(form, "Image1"), QAccessible::Description),
+                 QStringLiteral("Закрытые плитки: 2, 3, 4, 5, 6, 7, 8, 9, 10"));
+    }
+
+    void entryWindowSpeaks() {
+        TForm2* form = windows->form2.get();
+        QCOMPARE(Spoken(In(form, "fam")), QStringLiteral("Введите фамилию:"));
+        QCOMPARE(Spoken(In(form, "name")), QStringLiteral("Введите имя:"));
+        QCOMPARE(Spoken(In(form, "Button1")), QStringLiteral("ОК"));
+    }
+
+    void aboutWindowSpeaks() {
+        TAboutBox1* about = windows->about.get();
+        QCOMPARE(Spoken(In(about, "OKButton")), QStringLiteral("OK"));
+        QVERIFY(!Spoken(In(about, "ProductName")).isEmpty());
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "AccessibilityTest.moc"
