@@ -1,5 +1,5 @@
 # A thin wrapper around CMake's presets, so that a fresh clone needs two commands.
-.PHONY: all deps configure build test sanitize fuzz run bench clean
+.PHONY: all deps configure build test sanitize fuzz run bench package clean
 
 all: build
 
@@ -13,11 +13,13 @@ build: configure
 	@cmake --build --preset default
 
 # Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the log's fuzz target over its seed corpus.
+# then the log's fuzz target over its seed corpus, then the Debian package as installed.
 test: build
 	@ctest --preset default
 	@$(MAKE) --no-print-directory sanitize
 	@tests/fuzz/run-fuzz --corpus
+	@$(MAKE) --no-print-directory package
+	@tests/e2e/installed.sh build
 
 sanitize: deps
 	@cmake --preset sanitize >/dev/null
@@ -36,6 +38,10 @@ bench: build
 	@scripts/count-syscalls build/tests/log/append_score_driver
 	@bench/startup/run-startup build/ulmarika build/bench/startup/startup_launcher \
 		build/bench/startup/startup_baseline
+
+# The Debian package, build/ulmarika_<version>_<arch>.deb.
+package: build
+	@cd build && cpack -G DEB
 
 clean:
 	@rm -rf build build-sanitize build-fuzz

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it: unpacked into a scratch root, its files checked, and
+# the participant's run driven against the unpacked program rather than the built one.
+#
+#   installed.sh BUILD-DIR
+#
+# Every step is bounded; the scratch root is removed on every exit.
+set -euo pipefail
+
+build=${1:?usage: installed.sh BUILD-DIR}
+here=$(cd "$(dirname "$0")" && pwd)
+
+fail() {
+    echo "FAIL (installed): $*" >&2
+    exit 1
+}
+
+shopt -s nullglob
+debs=("$build"/ulmarika_*.deb)
+shopt -u nullglob
+[ ${#debs[@]} -eq 1 ] || fail "expected one ulmarika_*.deb in $build, found ${#debs[@]}"
+deb=${debs[0]}
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+timeout 30 dpkg -x "$deb" "$root"
+
+# The package's Depends must name the Qt runtime (from dpkg-shlibdeps) and the windows' font.
+depends=$(timeout 30 dpkg-deb -f "$deb" Depends)
+for package in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation2; do
+    grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
+done
+
+usr="$root/usr"
+[ -x "$usr/bin/ulmarika" ] || fail "no executable usr/bin/ulmarika"
+entry="$usr/share/applications/io.github.ulmarika.Ulmarika.desktop"
+[ -f "$entry" ] || fail "no desktop entry"
+[ -f "$usr/share/metainfo/io.github.ulmarika.Ulmarika.metainfo.xml" ] || fail "no metainfo"
+
+# desktop-file-validate exits 0 on hints; the entry must draw none.
+report=$(timeout 30 desktop-file-validate "$entry" 2>&1) || fail "desktop entry: $report"
+[ -z "$report" ] || fail "desktop entry: $report"
+
+icons="$usr/share/icons/hicolor"
+for size in 32 48 64 128 256; do
+    png="$icons/${size}x$size/apps/ulmarika.png"
+    [ -f "$png" ] || fail "no ${size}x$size icon"
+    got=$(timeout 30 identify -format '%wx%h' "$png")
+    [ "$got" = "${size}x$size" ] || fail "the ${size}x$size icon is $got"
+done
+# Scaled by nearest neighbour: every other pixel of the 64 px icon gives back the 32 px one.
+timeout 30 convert "$icons/64x64/apps/ulmarika.png" -sample 32x32 "$root/halved.png"
+diff=$(timeout 30 compare -metric AE "$icons/32x32/apps/ulmarika.png" "$root/halved.png" \
+    null: 2>&1) || true
+[ "$diff" = 0 ] || fail "the 64 px icon is not the 32 px one doubled (differing pixels: $diff)"
+# Nothing blended in: the 256 px icon has no colour the 32 px one lacks.
+colours() { timeout 30 convert "$1" -format %c histogram:info:- | sed 's/^ *[0-9]*: //' | sort; }
+extra=$(comm -13 <(colours "$icons/32x32/apps/ulmarika.png") \
+    <(colours "$icons/256x256/apps/ulmarika.png"))
+[ -z "$extra" ] || fail "the 256 px icon has colours the original lacks: $extra"
+
+timeout 120 "$here/e2e.sh" "$usr/bin/ulmarika" participant
+echo "ok: installed package $(basename "$deb")"
