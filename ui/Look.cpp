@@ -1,7 +1,6 @@
 #include "ui/Look.h"
 
 #include <QFontDatabase>
-#include <QLabel>
 #include <QPainter>
 #include <QPalette>
 #include <QWidget>
@@ -55,31 +54,6 @@ void DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel, const QWidget*
     painter.drawLine(rect.bottomLeft(), rect.bottomRight());
     painter.drawLine(rect.topRight(), rect.bottomRight());
     painter.restore();
-}
-
-FittedLabel::FittedLabel(const QString& text, QWidget* parent, int fixedHeight)
-    : QLabel(text, parent), fixedHeight_(fixedHeight) {}
-
-void FittedLabel::Fit() {
-    // An empty label needs no font to be measured.
-    const QSize hint = text().isEmpty() ? QSize(0, 0) : sizeHint();
-    resize(hint.width(), fixedHeight_ ? fixedHeight_ : hint.height());
-}
-
-void FittedLabel::showEvent(QShowEvent* event) {
-    Fit();
-    QLabel::showEvent(event);
-}
-
-FittedLabel* TextLabel(const char* objectName, const QString& text, QPoint position,
-                       QWidget* parent, const QFont* font, int fixedHeight) {
-    auto* label = new FittedLabel(text, parent, fixedHeight);
-    label->setObjectName(QLatin1String(objectName));
-    if (font)
-        label->setFont(*font);
-    label->setAutoFillBackground(true);
-    label->move(position);
-    return label;
 }
 
 // The tab after question 4's middle dot is drawn as a gap of four spaces: a radio button

@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QLabel>
 #include <QRect>
 #include <QString>
 
@@ -25,36 +24,14 @@ inline constexpr int Font8pt = 11;
 inline constexpr int Font10pt = 13;
 inline constexpr int Font12pt = 16;
 
-// Fills the widget's background with the colour of the given palette role, for it and the
-// children that show their parent's colour.
+// Fills the widget's background with the colour, for it and the children that show their
+// parent's colour.
 void SetBackground(QWidget* widget, const QColor& colour);
 
 // A one-pixel bevel along the rectangle's edges: raised lights the top and left edges and
 // shades the bottom and right ones, lowered the reverse.
 enum class Bevel { Raised, Lowered };
 void DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel, const QWidget* widget);
-
-// A label that is as large as its text, sized when it is shown and so laid out only when it
-// is seen: a page's labels cost nothing until their page comes up. A fixed height, if given,
-// stays.
-class FittedLabel : public QLabel {
-public:
-    FittedLabel(const QString& text, QWidget* parent, int fixedHeight = 0);
-
-    // Sizes it to its text now, as after a change of text.
-    void Fit();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    int fixedHeight_;
-};
-
-// A label named as the layout names it, at its place, filling its rectangle with its parent's
-// colour and as large as its text in the given font (its parent's when none is given).
-FittedLabel* TextLabel(const char* objectName, const QString& text, QPoint position,
-                       QWidget* parent, const QFont* font = nullptr, int fixedHeight = 0);
 
 // A text of the question bank (UTF-8) as shown on screen.
 QString BankText(std::string_view utf8);

@@ -2,6 +2,7 @@
 
 #include "log/ResultLog.h"
 #include "ui/ErrorBox.h"
+#include "ui/FittedLabel.h"
 #include "ui/Look.h"
 #include "ui/Modal.h"
 #include "ui/Picture.h"

@@ -1,6 +1,7 @@
 #include "ui/Unit2.h"
 
 #include "ui/ErrorBox.h"
+#include "ui/FittedLabel.h"
 #include "ui/LogText.h"
 #include "ui/Look.h"
 #include "ui/Unit1.h"

@@ -1,6 +1,7 @@
 #include "ui/Unit3.h"
 
 #include "ui/ErrorBox.h"
+#include "ui/FittedLabel.h"
 #include "ui/Look.h"
 #include "ui/Picture.h"
 #include "ui/Tile.h"

@@ -107,9 +107,7 @@ private slots:
         QVERIFY(!about->isModal());
         QVERIFY(!QApplication::activeModalWidget());
         // The quiz goes on meanwhile.
-        QRadioButton* right =
-            form->findChild<RadioGroup*>(QStringLiteral("RadioGroup1"))->Button(0);
-        QTest::mouseClick(right, Qt::LeftButton, {}, QPoint(8, right->height() / 2));
+        ClickMark(Named<RadioGroup>(form, QStringLiteral("RadioGroup1"))->Button(0));
         QVERIFY(form->findChild<QWidget*>(QStringLiteral("Panel1"))->isHidden());
         QVERIFY(about->isVisible());
     }

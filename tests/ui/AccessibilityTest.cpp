@@ -20,10 +20,7 @@ class AccessibilityTest : public QObject {
     std::unique_ptr<ProgramWindows> windows;
 
     template <typename T = QWidget> T* In(QWidget* window, const char* name) {
-        T* found = window->findChild<T*>(QLatin1String(name));
-        if (!found)
-            qFatal("no control named %s", name);
-        return found;
+        return Named<T>(window, QLatin1String(name));
     }
     static QString Spoken(QObject* object, QAccessible::Text what = QAccessible::Name) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
@@ -68,8 +65,7 @@ private slots:
 
     void countAndTilesAreSpoken() {
         TForm1* form = windows->form1.get();
-        QRadioButton* right = In<RadioGroup>(form, "RadioGroup1")->Button(0);
-        QTest::mouseClick(right, Qt::LeftButton, {}, QPoint(8, right->height() / 2));
+        ClickMark(In<RadioGroup>(form, "RadioGroup1")->Button(0));
         QTest::mouseClick(In(form, "Button1"), Qt::LeftButton);
 
         auto* res = In<QLabel>(form, "res");

@@ -106,13 +106,9 @@ private slots:
     void focusStartsOnTheButtonAndGoesRound() {
         StartAndTick();
         QCOMPARE(QApplication::focusWidget(), OK());
-        const auto tab = [] {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            return QApplication::focusWidget();
-        };
-        QCOMPARE(tab(), Fam());
-        QCOMPARE(tab(), Name());
-        QCOMPARE(tab(), OK());
+        QCOMPARE(PressTab(), Fam());
+        QCOMPARE(PressTab(), Name());
+        QCOMPARE(PressTab(), OK());
     }
 
     // Enter presses OK only while OK has the focus; Escape does nothing.

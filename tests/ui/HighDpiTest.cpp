@@ -14,12 +14,7 @@ class HighDpiTest : public QObject {
 
     std::unique_ptr<ProgramWindows> windows;
 
-    QWidget* InQuiz(const QString& name) const {
-        QWidget* found = windows->form1->findChild<QWidget*>(name);
-        if (!found)
-            qFatal("no control named %s", qPrintable(name));
-        return found;
-    }
+    QWidget* InQuiz(const QString& name) const { return Named(windows->form1.get(), name); }
     // The client's pixels inside the picture's box, as the screen shows them.
     QImage PictureBox() const {
         QWidget* client = InQuiz(QStringLiteral("Client"));

@@ -41,12 +41,7 @@ class QuizWindowTest : public QObject {
     TestRun* run = nullptr;
     TForm1* form = nullptr;
 
-    template <typename T> T* Find(const QString& name) const {
-        T* found = form->findChild<T*>(name);
-        if (!found)
-            qFatal("no control named %s", qPrintable(name));
-        return found;
-    }
+    template <typename T> T* Find(const QString& name) const { return Named<T>(form, name); }
     QTabWidget* Pages() const { return Find<QTabWidget>(QStringLiteral("PageControl1")); }
     RadioGroup* Group(int k) const { return Find<RadioGroup>(Name("RadioGroup", k)); }
     Tile* Panel(int k) const { return Find<Tile>(Name("Panel", k)); }
@@ -65,14 +60,7 @@ class QuizWindowTest : public QObject {
     // A click on the answer's radio mark.
     void ClickAnswer(int k, int index, bool twice = false) {
         ShowPage(k);
-        QRadioButton* button = Group(k)->Button(index);
-        const QPoint mark(8, button->height() / 2);
-        if (twice) {
-            QTest::mouseClick(button, Qt::LeftButton, {}, mark);
-            QTest::mouseDClick(button, Qt::LeftButton, {}, mark);
-        } else {
-            QTest::mouseClick(button, Qt::LeftButton, {}, mark);
-        }
+        ClickMark(Group(k)->Button(index), twice);
     }
 
     // Steps: "3:1" clicks answer 1 of question 3, "3:1x2" double-clicks it, "3:down" and
@@ -310,10 +298,7 @@ private slots:
             for (int k = 1; k <= QuestionCount; ++k) {
                 for (int a : {QuestionByNumber(k).rightAnswer, 0, 1, 2}) {
                     ShowPage(k);
-                    QRadioButton* button = Group(k)->Button(a);
-                    const QPoint mark(8, button->height() / 2);
-                    QTest::mouseClick(button, Qt::LeftButton, {}, mark);
-                    QTest::mouseDClick(button, Qt::LeftButton, {}, mark);
+                    ClickMark(Group(k)->Button(a), true);
                 }
             }
         }
@@ -357,26 +342,22 @@ private slots:
     // finish button, and round again.
     void tabOrder() {
         QTabBar* tabs = Pages()->tabBar();
-        const auto tab = [] {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            return QApplication::focusWidget();
-        };
         tabs->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), tabs);
-        QCOMPARE(tab(), Finish());
-        QCOMPARE(tab(), tabs);
+        QCOMPARE(PressTab(), Finish());
+        QCOMPARE(PressTab(), tabs);
 
         Perform("1:0");
         tabs->setFocus(Qt::TabFocusReason);
-        QCOMPARE(tab(), Group(1)->Button(0));
-        QCOMPARE(tab(), Finish());
-        QCOMPARE(tab(), tabs);
+        QCOMPARE(PressTab(), Group(1)->Button(0));
+        QCOMPARE(PressTab(), Finish());
+        QCOMPARE(PressTab(), tabs);
         QTest::keyClick(tabs, Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), Finish());
 
         ShowPage(2);
         tabs->setFocus(Qt::TabFocusReason);
-        QCOMPARE(tab(), Finish()); // nothing is checked on page 2
+        QCOMPARE(PressTab(), Finish()); // nothing is checked on page 2
     }
 
     void exitEndsTheProgramAlsoWithTheAboutWindowOpen() {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QtTest>
 
 #include <functional>
 #include <memory>
@@ -40,4 +42,26 @@ inline void SaveScreenshot(QWidget* widget, const QString& name) {
         return;
     QDir().mkpath(folder);
     widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The control of that name in a window; a test cannot go on without it.
+template <typename T = QWidget> T* Named(const QObject* window, const QString& name) {
+    T* found = window->findChild<T*>(name);
+    if (!found)
+        qFatal("no control named %s", qPrintable(name));
+    return found;
+}
+
+// A click on a radio button's mark, where a participant clicks; twice makes a double-click.
+inline void ClickMark(QAbstractButton* button, bool twice = false) {
+    const QPoint mark(8, button->height() / 2);
+    QTest::mouseClick(button, Qt::LeftButton, {}, mark);
+    if (twice)
+        QTest::mouseDClick(button, Qt::LeftButton, {}, mark);
+}
+
+// Presses Tab where the focus is and says where it went.
+inline QWidget* PressTab() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return QApplication::focusWidget();
 }
