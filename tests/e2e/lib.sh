@@ -1,0 +1,180 @@
+# What every end-to-end script shares: a scratch drive C, a real X server, a window manager,
+# the program started with its output kept, bounded waits, and the participant's actions.
+# Sourced after the script has set program, case_name and shots.
+#
+# Every wait is bounded; on failure the screen is saved and every process started here is
+# killed by its own id.
+
+work=$(mktemp -d)
+drive="$work/c"
+log="$drive/result.log"
+mkdir -p "$drive"
+started=()
+app=
+
+cleanup() {
+    local pid
+    for pid in "${started[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${started[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+screenshot() {
+    [ -n "$shots" ] && [ -n "${DISPLAY:-}" ] || return 0
+    mkdir -p "$shots"
+    import -window root "$shots/e2e-$case_name-$1.png" 2>/dev/null || true
+}
+
+fail() {
+    echo "FAIL ($case_name): $*" >&2
+    if [ -s "$work/program.log" ]; then
+        echo "--- the program's output:" >&2
+        tail -n 60 "$work/program.log" >&2
+    fi
+    screenshot failure
+    exit 1
+}
+
+# waits up to about five seconds for a command to succeed
+wait_for() {
+    local what=$1
+    shift
+    local tries=100
+    until "$@" >/dev/null 2>&1; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || fail "timed out waiting until $what"
+        sleep 0.05
+    done
+}
+
+start_x() {
+    local fifo="$work/display"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>"$work/xvfb.log" &
+    started+=($!)
+    local number
+    read -r -t 10 number <"$fifo" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$number"
+}
+
+start_window_manager() {
+    openbox >"$work/openbox.log" 2>&1 &
+    started+=($!)
+    wait_for "the window manager runs" wmctrl -m
+}
+
+start_program() {
+    # A sanitized build: LeakSanitizer's stop-the-world at exit can crash on a GUI process
+    # whose helper threads are still winding down; the window tests check for leaks.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        ULMARIKA_DRIVE_C="$drive" "$program" >"$work/program.log" 2>&1 &
+    app=$!
+    started+=("$app")
+}
+
+# the id of a window with exactly this title: any, or only a mapped one
+window() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
+mapped() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+both_exist() { [ -n "$(window "$quiz")" ] && [ -n "$(window "$entry")" ]; }
+is_mapped() { [ -n "$(mapped "$1")" ]; }
+not_mapped() { [ -z "$(mapped "$1")" ]; }
+
+quiz="Ульмарика"
+entry="Введите данные"
+
+expect_state() {
+    local quiz_state=$1 entry_state=$2 why=$3
+    if [ "$quiz_state" = mapped ]; then is_mapped "$quiz" || fail "$why: the quiz window is not shown"; fi
+    if [ "$quiz_state" = hidden ]; then not_mapped "$quiz" || fail "$why: the quiz window is shown"; fi
+    if [ "$entry_state" = mapped ]; then is_mapped "$entry" || fail "$why: the entry window is not shown"; fi
+    if [ "$entry_state" = hidden ]; then not_mapped "$entry" || fail "$why: the entry window is shown"; fi
+}
+
+# the log must hold exactly these bytes, given as UTF-8 text with \r\n escapes
+expect_log() {
+    local expected="$work/expected"
+    printf "$1" | iconv -f UTF-8 -t CP1251 >"$expected"
+    [ -f "$log" ] || fail "$2: there is no log"
+    cmp -s "$expected" "$log" || fail "$2: the log differs
+expected: $(xxd "$expected")
+actual:   $(xxd "$log")"
+}
+
+expect_exit() {
+    local want=$1 code=0
+    local tries=100
+    while kill -0 "$app" 2>/dev/null; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || fail "the program did not end"
+        sleep 0.05
+    done
+    wait "$app" || code=$?
+    [ "$code" = "$want" ] || fail "exit code $code, expected $want"
+}
+
+# The quiz window's client area starts below the menu bar; a page's below the tab row.
+# Window-relative positions of what the participant clicks (no window manager, so no frame):
+click_in() {
+    local id
+    id=$(mapped "$1")
+    xdotool mousemove --window "$id" "$2" "$3" click 1
+    sleep 0.1
+}
+answer_q1() { click_in "$quiz" 89 $((211 + 78 * $1)); }  # rows of 78 px in RadioGroup1
+answer_q3() { click_in "$quiz" 90 $((227 + 62 * $1)); }  # rows of 62 px in RadioGroup3
+tab_3() { click_in "$quiz" 201 87; }
+finish() { click_in "$quiz" 68 462; }
+menu_exit() {
+    click_in "$quiz" 24 8
+    click_in "$quiz" 54 28
+}
+
+# Typed: Latin letters, which the keyboard map has.
+register() {
+    xdotool key Tab
+    xdotool type --delay 20 "$1"
+    xdotool key Tab
+    xdotool type --delay 20 "$2"
+    xdotool key Tab Return
+}
+
+# Pasted: xdotool types a character missing from the keyboard map by remapping a key for it,
+# and the program may read the key before the new map, so Cyrillic goes in by the clipboard.
+paste_text() {
+    printf %s "$1" | xclip -quiet -selection clipboard -t UTF8_STRING -i 2>/dev/null &
+    local owner=$!
+    started+=("$owner")
+    sleep 0.15
+    xdotool key ctrl+v
+    sleep 0.1
+    kill "$owner" 2>/dev/null || true
+}
+
+register_pasted() {
+    xdotool key Tab
+    paste_text "$1"
+    xdotool key Tab
+    paste_text "$2"
+    xdotool key Tab Return
+}
+
+# The window's outer rectangle, frame included, as "left,top WIDTHxHEIGHT".
+outer_is() {
+    local id extents left right top bottom x y width height
+    id=$(mapped "$1")
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+    [ -n "$extents" ] || return 1
+    IFS=, read -r left right top bottom <<<"$extents"
+    read -r x y width height < <(xwininfo -id "$id" |
+        awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+             /Width/ {w=$NF} /Height/ {h=$NF} END {print x, y, w, h}')
+    local outer="$((x - left)),$((y - top)) $((width + left + right))x$((height + top + bottom))"
+    echo "$outer (client $x,$y ${width}x$height, frame $extents)" >"$work/outer"
+    [ "$outer" = "$2" ]
+}
+
