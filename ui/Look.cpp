@@ -21,15 +21,15 @@ const QStringList& WindowFamilies() {
 
 } // namespace
 
-QFont WindowFont(int pixelSize, bool bold, bool italic) {
+QFont WindowFont(int pixelSize, FontStyle style) {
     QFont font;
     font.setFamilies(WindowFamilies());
     // Every text the windows show, and every character the name boxes take, is in these
     // fonts: no fallback list to build for each new font.
     font.setStyleHint(QFont::SansSerif, QFont::NoFontMerging);
     font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    font.setItalic(italic);
+    font.setBold(style != FontStyle::Regular);
+    font.setItalic(style == FontStyle::BoldItalic);
     return font;
 }
 
@@ -38,6 +38,13 @@ void SetBackground(QWidget* widget, const QColor& colour) {
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
 }
 
 void DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel, const QWidget* widget) {

@@ -18,7 +18,8 @@ struct Place {
 
 // The windows' own font, "MS Sans Serif", with a sans fallback that has Cyrillic where it is
 // not installed. Sizes in pixels at 96 dots per inch: 8 pt = 11, 10 pt = 13, 12 pt = 16.
-QFont WindowFont(int pixelSize, bool bold = false, bool italic = false);
+enum class FontStyle { Regular, Bold, BoldItalic };
+QFont WindowFont(int pixelSize, FontStyle style = FontStyle::Regular);
 
 inline constexpr int Font8pt = 11;
 inline constexpr int Font10pt = 13;
@@ -27,6 +28,9 @@ inline constexpr int Font12pt = 16;
 // Fills the widget's background with the colour, for it and the children that show their
 // parent's colour.
 void SetBackground(QWidget* widget, const QColor& colour);
+
+// Draws the widget's texts, and its children's, in the colour.
+void SetTextColour(QWidget* widget, const QColor& colour);
 
 // A one-pixel bevel along the rectangle's edges: raised lights the top and left edges and
 // shades the bottom and right ones, lowered the reverse.

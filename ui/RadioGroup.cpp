@@ -1,27 +1,26 @@
 #include "ui/RadioGroup.h"
 
+#include "ui/AnswerButton.h"
 #include "ui/Look.h"
 
 #include <QEvent>
 #include <QPainter>
-#include <QRadioButton>
 #include <QRegularExpression>
 
 RadioGroup::RadioGroup(const std::array<std::string_view, 3>& answers, QWidget* parent)
     : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     for (int i = 0; i < static_cast<int>(answers.size()); ++i) {
-        auto* button = new QRadioButton(BankText(answers[static_cast<std::size_t>(i)]), this);
+        auto* button = new AnswerButton(BankText(answers[static_cast<std::size_t>(i)]), this);
         // Spoken without the bullet and gap some answers begin with.
         QString spoken = button->text();
         spoken.remove(QRegularExpression(QStringLiteral("^\u00B7\\s*")));
         button->setAccessibleName(spoken);
-        button->setFocusPolicy(Qt::ClickFocus);
         buttons_.addButton(button, i);
     }
     buttons_.setExclusive(true);
-    connect(&buttons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        buttons_.button(id)->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+    connect(&buttons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        AnswerButton::KeepTabStopOnChecked(buttons_);
         if (checked)
             emit Click();
     });
@@ -33,6 +32,16 @@ int RadioGroup::ItemIndex() const {
 
 QRadioButton* RadioGroup::Button(int index) const {
     return static_cast<QRadioButton*>(buttons_.button(index));
+}
+
+// Hidden with the focus, the group would hand it on to the next control in the chain. The
+// arrow key that checks an answer moves the focus to it after the check has withdrawn the
+// group; a disabled answer does not take it.
+void RadioGroup::Withdraw(QWidget& focusKeeper) {
+    if (isAncestorOf(window()->focusWidget()))
+        focusKeeper.setFocus(Qt::OtherFocusReason);
+    setEnabled(false);
+    hide();
 }
 
 // The frame's top edge runs through the middle of where a caption would stand, and the rows

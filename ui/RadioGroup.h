@@ -13,7 +13,8 @@ class QRadioButton;
 // or arrow key; a click on the answer already checked is no change.
 //
 // Only the checked answer takes the focus by Tab, so Tab passes over a group with nothing
-// checked; a click or an arrow key still moves the focus to an answer.
+// checked; a click or an arrow key still moves the focus to an answer. A click anywhere in
+// an answer's row checks it.
 class RadioGroup : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +23,10 @@ public:
     // The index of the checked answer, or -1.
     int ItemIndex() const;
     QRadioButton* Button(int index) const;
+
+    // Takes the group off its page for good. The focus, if it is in the group, goes to the
+    // keeper, and no answer takes it back.
+    void Withdraw(QWidget& focusKeeper);
 
 signals:
     void Click();

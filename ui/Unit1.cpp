@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include "log/ResultLog.h"
+#include "ui/ClassicTabStyle.h"
 #include "ui/ErrorBox.h"
 #include "ui/FittedLabel.h"
 #include "ui/Look.h"
@@ -75,22 +76,12 @@ QString Numbered(const char* stem, int k) {
     return QLatin1String(stem) + QString::number(k);
 }
 
-void SetTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-}
-
 } // namespace
 
 TForm1::TForm1(TestRun& run) : run_(run) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ульмарика"));
     setFont(WindowFont(Font8pt));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, SkyBlue);
-    setPalette(palette);
     new WindowPlace(this, WindowPosition, OuterSize);
 
     CreateMenu();
@@ -102,6 +93,7 @@ TForm1::TForm1(TestRun& run) : run_(run) {
     scroll->setWidgetResizable(true);
     auto* client = new QWidget(scroll); // with a parent from the start: the window's font
     client->setObjectName(QStringLiteral("Client"));
+    // The client area's colour; the menu bar keeps the system's menu colour.
     SetBackground(client, SkyBlue);
     CreatePages(client);
     CreatePicture(client);
@@ -146,9 +138,13 @@ void TForm1::CreatePages(QWidget* client) {
     PageControl1->setGeometry(PageControlPlace.rect());
     PageControl1->setUsesScrollButtons(true);
     PageControl1->setElideMode(Qt::ElideNone);
-    PageControl1->tabBar()->setExpanding(false);
+    QTabBar* tabs = PageControl1->tabBar();
+    tabs->setExpanding(false);
+    new ClassicTabStyle(tabs);
+    // A click on a tab gives the row the focus, so that the arrow keys then switch pages.
+    tabs->setFocusPolicy(Qt::StrongFocus);
     // The tab row's scroll arrows are for the mouse; Tab goes from the tabs to the page.
-    for (QToolButton* arrow : PageControl1->tabBar()->findChildren<QToolButton*>())
+    for (QToolButton* arrow : tabs->findChildren<QToolButton*>())
         arrow->setFocusPolicy(Qt::NoFocus);
 
     for (int k = 1; k <= QuestionCount; ++k) {
@@ -158,7 +154,7 @@ void TForm1::CreatePages(QWidget* client) {
         page->setObjectName(Numbered("TabSheet", k));
         SetBackground(page, SkyBlue);
 
-        const QFont questionFont = WindowFont(Font12pt, true, true);
+        const QFont questionFont = WindowFont(Font12pt, FontStyle::BoldItalic);
         QLabel* label = TextLabel(layout.label, BankText(question.question), layout.labelPosition,
                                   page, &questionFont);
 
@@ -210,7 +206,7 @@ void TForm1::CreateFinish(QWidget* client) {
     Button1->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
 
-    const QFont red = WindowFont(Font10pt, true);
+    const QFont red = WindowFont(Font10pt, FontStyle::Bold);
     Label13 = TextLabel("Label13", QStringLiteral("Количество верных ответов:"), Label13Position,
                         client, &red);
     SetTextColour(Label13, Qt::red);
@@ -231,7 +227,9 @@ void TForm1::RadioGroupClick(int k) {
         Panels[i]->hide();
         DescribePicture();
     } else {
-        RadioGroups[i]->hide();
+        // Not to the finish button, where the next Space or Enter would end the test: on the
+        // tab row they do nothing, and the arrow keys go on switching pages.
+        RadioGroups[i]->Withdraw(*PageControl1);
     }
 }
 

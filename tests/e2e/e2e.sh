@@ -35,7 +35,7 @@ case_participant() {
 
     answer_q1 0 # right
     xdotool key Down # the next answer: wrong, the question is withdrawn
-    tab_3
+    tab 3
     answer_q3 1 # right
     screenshot answered
     finish

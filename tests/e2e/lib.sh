@@ -125,9 +125,13 @@ click_in() {
     xdotool mousemove --window "$id" "$2" "$3" click 1
     sleep 0.1
 }
-answer_q1() { click_in "$quiz" 89 $((211 + 78 * $1)); }  # rows of 78 px in RadioGroup1
-answer_q3() { click_in "$quiz" 90 $((227 + 62 * $1)); }  # rows of 62 px in RadioGroup3
-tab_3() { click_in "$quiz" 201 87; }
+# Answer N's radio mark; each group's rows share its height.
+answer_q1() { click_in "$quiz" 89 $((204 + 78 * $1)); }
+answer_q2() { click_in "$quiz" 97 $((232 + 54 * $1)); }
+answer_q3() { click_in "$quiz" 90 $((220 + 62 * $1)); }
+answer_q10() { click_in "$quiz" 57 $((190 + 64 * $1)); }
+# The middle of the tab of question N: tabs of 57 px from the row's left end.
+tab() { click_in "$quiz" $((53 + 57 * ($1 - 1))) 83; }
 finish() { click_in "$quiz" 68 462; }
 menu_exit() {
     click_in "$quiz" 24 8

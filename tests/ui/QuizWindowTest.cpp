@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 #include <filesystem>
@@ -107,7 +108,11 @@ private slots:
     void layoutFollowsTheTables() {
         QCOMPARE(form->windowTitle(), QStringLiteral("Ульмарика"));
         QCOMPARE(form->frameGeometry(), QRect(194, 156, 979, 520));
-        QCOMPARE(form->palette().color(QPalette::Window), QColor(166, 202, 240));
+        QCOMPARE(Find<QWidget>(QStringLiteral("Client"))->palette().color(QPalette::Window),
+                 QColor(166, 202, 240));
+        // The client area's colour, not the menu bar's.
+        QCOMPARE(form->menuBar()->palette().color(QPalette::Window),
+                 QApplication::palette(form->menuBar()).color(QPalette::Window));
         QCOMPARE(form->font().pixelSize(), Font8pt);
         QCOMPARE(Pages()->geometry(), QRect(24, 56, 593, 361));
         QCOMPARE(Pages()->currentIndex(), 0);
@@ -358,6 +363,73 @@ private slots:
         ShowPage(2);
         tabs->setFocus(Qt::TabFocusReason);
         QCOMPARE(PressTab(), Finish()); // nothing is checked on page 2
+    }
+
+    // A question withdrawn with the focus in it leaves the focus on the tab row, whether the
+    // wrong answer was clicked or reached with an arrow key.
+    void withdrawnQuestionLeavesTheFocusOnTheTabRow_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::newRow("click") << "1:1";
+        QTest::newRow("arrow key") << "1:0 1:down";
+    }
+    void withdrawnQuestionLeavesTheFocusOnTheTabRow() {
+        QFETCH(QString, steps);
+        Perform(steps);
+        QVERIFY(Group(1)->isHidden());
+        QCOMPARE(QApplication::focusWidget(), Pages()->tabBar());
+        QTest::keyClick(Pages()->tabBar(), Qt::Key_Right);
+        QCOMPARE(Pages()->currentIndex(), 1);
+    }
+
+    // All ten tabs in one row, each its caption and a small margin, 18 pixels high; the
+    // scroll arrows only once the captions no longer fit.
+    void allTabsInSightUntilTheyNoLongerFit() {
+        QTabBar* tabs = Pages()->tabBar();
+        const auto arrowsShown = [tabs] {
+            const auto arrows = tabs->findChildren<QToolButton*>();
+            return std::any_of(arrows.begin(), arrows.end(),
+                               [](QToolButton* arrow) { return arrow->isVisible(); });
+        };
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QRect tab = tabs->tabRect(i);
+            QVERIFY2(tabs->rect().contains(tab), qPrintable(tabs->tabText(i)));
+            QCOMPARE(tab.height(), 18);
+            QVERIFY(tab.width() <= tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)) + 12);
+        }
+        QVERIFY(!arrowsShown());
+        SaveScreenshot(Pages(), "quiz-tab-row");
+
+        tabs->setFont(WindowFont(Font10pt));
+        QTRY_VERIFY(arrowsShown());
+        tabs->setFont(WindowFont(Font8pt));
+        Pages()->resize(Pages()->width() / 2, Pages()->height());
+        QTRY_VERIFY(arrowsShown());
+    }
+
+    // A press on an answer released outside its row checks nothing and moves no Tab stop:
+    // Tab still stops only on the checked answer, or passes the group by.
+    void pressReleasedElsewhereMovesNoTabStop_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("tabStop"); // an answer of question 1, or -1: the finish button
+        QTest::newRow("nothing checked") << QString() << -1;
+        QTest::newRow("another checked") << "1:0" << 0;
+    }
+    void pressReleasedElsewhereMovesNoTabStop() {
+        QFETCH(QString, before);
+        QFETCH(int, tabStop);
+        Perform(before);
+        const int checked = Group(1)->ItemIndex();
+        QRadioButton* answer = Group(1)->Button(1);
+        const QPoint mark(8, answer->height() / 2);
+        QTest::mousePress(answer, Qt::LeftButton, {}, mark);
+        QTest::mouseRelease(answer, Qt::LeftButton, {}, QPoint(-40, -40));
+        QCOMPARE(Group(1)->ItemIndex(), checked);
+        QCOMPARE(QApplication::focusWidget(), answer);
+        QCOMPARE(PressTab(), Finish());
+        QCOMPARE(PressTab(), Pages()->tabBar());
+        QWidget* expected =
+            tabStop < 0 ? static_cast<QWidget*>(Finish()) : Group(1)->Button(tabStop);
+        QCOMPARE(PressTab(), expected);
     }
 
     void exitEndsTheProgramAlsoWithTheAboutWindowOpen() {
