@@ -37,7 +37,7 @@ bench: build
 	@build/bench/result_log_bench
 	@scripts/count-syscalls build/tests/log/append_score_driver
 	@bench/startup/run-startup build/ulmarika build/bench/startup/startup_launcher \
-		build/bench/startup/startup_baseline
+		build/bench/startup/startup_baseline build/bench/startup/startup_start_order_baseline
 
 # The Debian package, build/ulmarika_<version>_<arch>.deb.
 package: build
