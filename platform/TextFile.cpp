@@ -127,6 +127,8 @@ void TextFile::CutAtMarker(int fd) {
         return;
     if (::ftruncate(fd, start + (marker - tail.data())) != 0)
         Fail(IoCodeFromErrno(errno));
+    else
+        changed_ = true;
 }
 
 void TextFile::WriteText(std::string_view text) {
@@ -168,6 +170,7 @@ bool TextFile::Flush() {
             Fail(IoCodeFromErrno(errno));
             return false;
         }
+        changed_ = true;
         data += written;
         left -= static_cast<std::size_t>(written);
     }
@@ -179,10 +182,19 @@ void TextFile::Close() {
         Fail(IoCode::FileNotOpen);
         return;
     }
-    const bool flushed = Flush();
+    bool done = Flush();
+    // What this open changed reaches the disk before the close reports success, so a count
+    // on the screen survives a power cut. An open that changed nothing has nothing to flush;
+    // EINVAL is a device or pipe, which has no disk to flush to.
+    if (done && changed_ && ::fdatasync(fd_) != 0 && errno != EINVAL) {
+        Fail(IoCodeFromErrno(errno));
+        done = false;
+    }
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && flushed && errno != EINTR)
+    changed_ = false;
+    // Linux releases the descriptor even when close fails, EINTR included: never retried.
+    if (::close(fd) != 0 && done && errno != EINTR)
         Fail(IoCodeFromErrno(errno));
 }
 
@@ -200,6 +212,7 @@ void TextFile::Release() {
         ::close(fd_);
     fd_ = -1;
     used_ = 0;
+    changed_ = false;
 }
 
 bool FileExists(const std::string& path) {

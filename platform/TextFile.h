@@ -36,7 +36,8 @@ public:
     void WriteInteger(std::int32_t value);
     void WriteLineBreak();
 
-    // Writes what the buffer holds, then closes the file.
+    // Writes what the buffer holds, flushes what this open changed to the disk (fdatasync),
+    // then closes the file.
     void Close();
 
     // Raises EInOutError when a step since the last check failed; the file is closed first,
@@ -57,6 +58,8 @@ private:
     std::string path_;
     int fd_ = -1;
     int error_ = 0;
+    // Whether this open wrote or cut the file, so the close has something to flush.
+    bool changed_ = false;
     std::size_t used_ = 0;
     std::array<char, BufferSize> buffer_{};
 };
