@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include "platform/EInOutError.h"
+#include "platform/GuardedOpen.h"
 #include "platform/HostPath.h"
 #include "platform/IoCodes.h"
 
@@ -15,25 +16,6 @@
 namespace {
 
 constexpr char TailMarker = 0x0E;
-
-bool IsFolder(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// ENOENT covers both a missing file and a missing folder on the way; the two get
-// different codes.
-int OpenFailureCode(int err, const std::string& hostPath) {
-    if (err == ENOENT) {
-        const auto slash = hostPath.find_last_of('/');
-        const std::string folder = slash == std::string::npos ? std::string(".")
-                                   : slash == 0               ? std::string("/")
-                                                              : hostPath.substr(0, slash);
-        if (!IsFolder(folder))
-            return IoCode::PathNotFound;
-    }
-    return IoCodeFromErrno(err);
-}
 
 // An open-file-description lock: held by this open alone, so even a second open in the same
 // process is refused, and released by the close.
@@ -62,36 +44,35 @@ void TextFile::Assign(std::string path) {
     path_ = std::move(path);
 }
 
-int TextFile::OpenLocked(int flags) {
+int TextFile::OpenLocked(int flags, Creation creation) {
     Release();
     const auto host = HostPath(path_);
     if (!host) {
         Fail(IoCode::PathNotFound);
         return -1;
     }
-    int fd;
-    do {
-        fd = ::open(host->c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        Fail(OpenFailureCode(errno, *host));
+    const OpenedFile opened = OpenGuarded(*host, flags, creation);
+    if (opened.fd < 0) {
+        Fail(opened.code);
         return -1;
     }
-    if (const int code = LockWhole(fd)) {
-        ::close(fd);
+    if (const int code = LockWhole(opened.fd)) {
+        ::close(opened.fd);
         Fail(code);
         return -1;
     }
-    return fd;
+    if (opened.created)
+        ShareLikeFolder(opened.fd, *host);
+    return opened.fd;
 }
 
 void TextFile::Rewrite() {
-    // No O_TRUNC: a file that came into being since the caller looked stays whole.
-    fd_ = OpenLocked(O_WRONLY | O_CREAT);
+    // Never emptied: a file that came into being since the caller looked stays whole.
+    fd_ = OpenLocked(O_WRONLY, Creation::CreateIfMissing);
 }
 
 void TextFile::Append() {
-    const int fd = OpenLocked(O_RDWR | O_APPEND);
+    const int fd = OpenLocked(O_RDWR | O_APPEND, Creation::ExistingOnly);
     if (fd < 0)
         return;
     fd_ = fd;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/GuardedOpen.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -49,7 +51,7 @@ public:
     std::size_t Buffered() const noexcept { return used_; }
 
 private:
-    int OpenLocked(int flags);
+    int OpenLocked(int flags, Creation creation);
     void CutAtMarker(int fd);
     bool Flush();
     void Release();
