@@ -138,24 +138,39 @@ void TextFile::WriteLineBreak() {
 }
 
 // One write for the whole buffer; only a short write (a full disk, a size limit) makes a
-// second. A failed write drops what the buffer held.
+// second. A failed write drops what the buffer held, also the part a short write already
+// put in the file: a count is never left in the log with only some of its digits.
 bool TextFile::Flush() {
     const char* data = buffer_.data();
     std::size_t left = used_;
+    std::size_t done = 0;
     used_ = 0;
     while (left > 0) {
         const ssize_t written = ::write(fd_, data, left);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            Fail(IoCodeFromErrno(errno));
+            const int err = errno;
+            TakeBack(done);
+            Fail(IoCodeFromErrno(err));
             return false;
         }
         changed_ = true;
         data += written;
+        done += static_cast<std::size_t>(written);
         left -= static_cast<std::size_t>(written);
     }
     return true;
+}
+
+// Appending leaves the offset at the end of what was written. A device or pipe has no
+// offset and keeps what it got; the write's own failure is the one reported either way.
+void TextFile::TakeBack(std::size_t written) {
+    if (written == 0)
+        return;
+    const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+    if (end >= static_cast<off_t>(written))
+        (void)::ftruncate(fd_, end - static_cast<off_t>(written));
 }
 
 void TextFile::Close() {

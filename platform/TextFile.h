@@ -54,6 +54,7 @@ private:
     int OpenLocked(int flags, Creation creation);
     void CutAtMarker(int fd);
     bool Flush();
+    void TakeBack(std::size_t written);
     void Release();
     void Fail(int code) noexcept { error_ = code; }
 

@@ -31,7 +31,8 @@ const std::string NextHead = "\r\nKuzmin Oleg ";
 enum class Operation { Register, Finish };
 enum class Start { NoLog, Log, MarkedLog };
 // Injected: the shim fails the call. The others fail it for real: a size limit just past
-// the file's end makes a short write; an append-only file refuses the cut.
+// the file's end makes a short write, whose part in the file is taken back with the failure;
+// an append-only file refuses the cut.
 enum class Way { Injected, SizeLimit, AppendOnly };
 
 struct Row {
@@ -95,8 +96,7 @@ const Row Rows[] = {
     {"RegisterWrite", Operation::Register, Start::MarkedLog, Way::Injected, SystemCall::Write, EIO,
      1, 10005, Earlier, Earlier + NextHead},
     {"RegisterShortWrite", Operation::Register, Start::Log, Way::SizeLimit, SystemCall::Write,
-     EFBIG, 2, 10027, Earlier + Head.substr(0, ShortBy),
-     Earlier + Head.substr(0, ShortBy) + NextHead},
+     EFBIG, 2, 10027, Earlier, Earlier + NextHead},
     {"FinishSync", Operation::Finish, Start::Log, Way::Injected, SystemCall::Fdatasync, EIO, 1,
      10005, Earlier + "7", Earlier + "7" + NextHead},
     {"RegisterSyncDiskFull", Operation::Register, Start::Log, Way::Injected, SystemCall::Fdatasync,
