@@ -13,7 +13,8 @@
 // records the code of its failure, and Check() raises EInOutError for the last one.
 //
 // Every open takes an exclusive lock on the whole file, shared with readers only: another
-// writer's open fails with code 32 until this one closes.
+// writer's open fails with code 32 until this one closes. Opens go through OpenGuarded, so a
+// file in a folder that others can write is safe to share (see GuardedOpen.h).
 class TextFile {
 public:
     static constexpr std::size_t BufferSize = 128;
