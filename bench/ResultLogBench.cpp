@@ -1,5 +1,7 @@
 // One participant's whole log traffic (register, then finish) against the same bytes
-// appended through stdio, both on an existing log in a temporary drive C.
+// appended through stdio and flushed to the disk the same way, both on an existing log in a
+// temporary drive C. The folder is $ULMARIKA_BENCH_DIR (default /tmp), so the two can be
+// compared on a disk-backed file system and on tmpfs, where fdatasync costs nothing.
 #include "log/ResultLog.h"
 
 #include <benchmark/benchmark.h>
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -20,8 +23,9 @@ const std::string FirstName = "Ivan";
 class DriveC {
 public:
     DriveC() {
-        char pattern[] = "/tmp/ulmarika-bench-XXXXXX";
-        root_ = ::mkdtemp(pattern);
+        const char* base = std::getenv("ULMARIKA_BENCH_DIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/ulmarika-bench-XXXXXX";
+        root_ = ::mkdtemp(pattern.data());
         ::setenv("ULMARIKA_DRIVE_C", root_.c_str(), 1);
         std::FILE* log = std::fopen(Log().c_str(), "wb");
         std::fputs("\r\nSidorova Olga 9", log);
@@ -43,17 +47,21 @@ void BM_OpenHeaderAndAppendScore(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenHeaderAndAppendScore);
 
+void AppendDurably(const std::string& log, const std::string& bytes) {
+    std::FILE* file = std::fopen(log.c_str(), "ab");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fflush(file);
+    ::fdatasync(::fileno(file));
+    std::fclose(file);
+}
+
 void BM_StdioBaseline(benchmark::State& state) {
     DriveC drive;
     const std::string log = drive.Log();
     const std::string head = "\r\n" + Surname + " " + FirstName + " ";
     for (auto _ : state) {
-        std::FILE* file = std::fopen(log.c_str(), "ab");
-        std::fwrite(head.data(), 1, head.size(), file);
-        std::fclose(file);
-        file = std::fopen(log.c_str(), "ab");
-        std::fputc('7', file);
-        std::fclose(file);
+        AppendDurably(log, head);
+        AppendDurably(log, "7");
     }
 }
 BENCHMARK(BM_StdioBaseline);

@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include "platform/EInOutError.h"
+#include "platform/GuardedOpen.h"
 #include "platform/HostPath.h"
 #include "platform/IoCodes.h"
 
@@ -15,25 +16,6 @@
 namespace {
 
 constexpr char TailMarker = 0x0E;
-
-bool IsFolder(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// ENOENT covers both a missing file and a missing folder on the way; the two get
-// different codes.
-int OpenFailureCode(int err, const std::string& hostPath) {
-    if (err == ENOENT) {
-        const auto slash = hostPath.find_last_of('/');
-        const std::string folder = slash == std::string::npos ? std::string(".")
-                                   : slash == 0               ? std::string("/")
-                                                              : hostPath.substr(0, slash);
-        if (!IsFolder(folder))
-            return IoCode::PathNotFound;
-    }
-    return IoCodeFromErrno(err);
-}
 
 // An open-file-description lock: held by this open alone, so even a second open in the same
 // process is refused, and released by the close.
@@ -62,36 +44,35 @@ void TextFile::Assign(std::string path) {
     path_ = std::move(path);
 }
 
-int TextFile::OpenLocked(int flags) {
+int TextFile::OpenLocked(int flags, Creation creation) {
     Release();
     const auto host = HostPath(path_);
     if (!host) {
         Fail(IoCode::PathNotFound);
         return -1;
     }
-    int fd;
-    do {
-        fd = ::open(host->c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        Fail(OpenFailureCode(errno, *host));
+    const OpenedFile opened = OpenGuarded(*host, flags, creation);
+    if (opened.fd < 0) {
+        Fail(opened.code);
         return -1;
     }
-    if (const int code = LockWhole(fd)) {
-        ::close(fd);
+    if (const int code = LockWhole(opened.fd)) {
+        ::close(opened.fd);
         Fail(code);
         return -1;
     }
-    return fd;
+    if (opened.created)
+        ShareLikeFolder(opened.fd, *host);
+    return opened.fd;
 }
 
 void TextFile::Rewrite() {
-    // No O_TRUNC: a file that came into being since the caller looked stays whole.
-    fd_ = OpenLocked(O_WRONLY | O_CREAT);
+    // Never emptied: a file that came into being since the caller looked stays whole.
+    fd_ = OpenLocked(O_WRONLY, Creation::CreateIfMissing);
 }
 
 void TextFile::Append() {
-    const int fd = OpenLocked(O_RDWR | O_APPEND);
+    const int fd = OpenLocked(O_RDWR | O_APPEND, Creation::ExistingOnly);
     if (fd < 0)
         return;
     fd_ = fd;
@@ -127,6 +108,8 @@ void TextFile::CutAtMarker(int fd) {
         return;
     if (::ftruncate(fd, start + (marker - tail.data())) != 0)
         Fail(IoCodeFromErrno(errno));
+    else
+        changed_ = true;
 }
 
 void TextFile::WriteText(std::string_view text) {
@@ -155,23 +138,39 @@ void TextFile::WriteLineBreak() {
 }
 
 // One write for the whole buffer; only a short write (a full disk, a size limit) makes a
-// second. A failed write drops what the buffer held.
+// second. A failed write drops what the buffer held, also the part a short write already
+// put in the file: a count is never left in the log with only some of its digits.
 bool TextFile::Flush() {
     const char* data = buffer_.data();
     std::size_t left = used_;
+    std::size_t done = 0;
     used_ = 0;
     while (left > 0) {
         const ssize_t written = ::write(fd_, data, left);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            Fail(IoCodeFromErrno(errno));
+            const int err = errno;
+            TakeBack(done);
+            Fail(IoCodeFromErrno(err));
             return false;
         }
+        changed_ = true;
         data += written;
+        done += static_cast<std::size_t>(written);
         left -= static_cast<std::size_t>(written);
     }
     return true;
+}
+
+// Appending leaves the offset at the end of what was written. A device or pipe has no
+// offset and keeps what it got; the write's own failure is the one reported either way.
+void TextFile::TakeBack(std::size_t written) {
+    if (written == 0)
+        return;
+    const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+    if (end >= static_cast<off_t>(written))
+        (void)::ftruncate(fd_, end - static_cast<off_t>(written));
 }
 
 void TextFile::Close() {
@@ -179,10 +178,19 @@ void TextFile::Close() {
         Fail(IoCode::FileNotOpen);
         return;
     }
-    const bool flushed = Flush();
+    bool done = Flush();
+    // What this open changed reaches the disk before the close reports success, so a count
+    // on the screen survives a power cut. An open that changed nothing has nothing to flush;
+    // EINVAL is a device or pipe, which has no disk to flush to.
+    if (done && changed_ && ::fdatasync(fd_) != 0 && errno != EINVAL) {
+        Fail(IoCodeFromErrno(errno));
+        done = false;
+    }
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && flushed && errno != EINTR)
+    changed_ = false;
+    // Linux releases the descriptor even when close fails, EINTR included: never retried.
+    if (::close(fd) != 0 && done && errno != EINTR)
         Fail(IoCodeFromErrno(errno));
 }
 
@@ -200,6 +208,7 @@ void TextFile::Release() {
         ::close(fd_);
     fd_ = -1;
     used_ = 0;
+    changed_ = false;
 }
 
 bool FileExists(const std::string& path) {

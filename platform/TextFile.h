@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/GuardedOpen.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +13,8 @@
 // records the code of its failure, and Check() raises EInOutError for the last one.
 //
 // Every open takes an exclusive lock on the whole file, shared with readers only: another
-// writer's open fails with code 32 until this one closes.
+// writer's open fails with code 32 until this one closes. Opens go through OpenGuarded, so a
+// file in a folder that others can write is safe to share (see GuardedOpen.h).
 class TextFile {
 public:
     static constexpr std::size_t BufferSize = 128;
@@ -36,7 +39,8 @@ public:
     void WriteInteger(std::int32_t value);
     void WriteLineBreak();
 
-    // Writes what the buffer holds, then closes the file.
+    // Writes what the buffer holds, flushes what this open changed to the disk (fdatasync),
+    // then closes the file.
     void Close();
 
     // Raises EInOutError when a step since the last check failed; the file is closed first,
@@ -48,15 +52,18 @@ public:
     std::size_t Buffered() const noexcept { return used_; }
 
 private:
-    int OpenLocked(int flags);
+    int OpenLocked(int flags, Creation creation);
     void CutAtMarker(int fd);
     bool Flush();
+    void TakeBack(std::size_t written);
     void Release();
     void Fail(int code) noexcept { error_ = code; }
 
     std::string path_;
     int fd_ = -1;
     int error_ = 0;
+    // Whether this open wrote or cut the file, so the close has something to flush.
+    bool changed_ = false;
     std::size_t used_ = 0;
     std::array<char, BufferSize> buffer_{};
 };

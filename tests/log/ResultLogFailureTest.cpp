@@ -2,15 +2,13 @@
 #include "platform/EInOutError.h"
 #include "tests/support/Child.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/InodeFlags.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -142,23 +140,9 @@ TEST_F(ResultLogFailure, TooFewFileDescriptors) {
 // that runs as an unprivileged user, or by the file system's immutable flag.
 enum class ReadOnly { ModeBits, Immutable };
 
-bool SetImmutable(const std::string& path, bool on) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return done;
-}
-
 class ReadOnlyLog : public ::testing::TestWithParam<ReadOnly> {
 protected:
-    void TearDown() override { SetImmutable(drive.Log(), false); }
+    void TearDown() override { SetInodeFlag(drive.Log(), InodeFlag::Immutable, false); }
     TempDrive drive;
 };
 
@@ -175,7 +159,7 @@ TEST_P(ReadOnlyLog, RefusesEveryOpen) {
         if (result == "skip")
             GTEST_SKIP() << "cannot run a child as an unprivileged user here";
     } else {
-        if (!SetImmutable(drive.Log(), true))
+        if (!SetInodeFlag(drive.Log(), InodeFlag::Immutable, true))
             GTEST_SKIP() << "this file system or user cannot mark files immutable";
         result = attempts();
     }

@@ -68,6 +68,11 @@ bool BecomeUnprivileged() {
            ::setuid(nobody->pw_uid) == 0 && ::geteuid() != 0;
 }
 
+bool BecomeUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups) {
+    return ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(gid) == 0 &&
+           ::setuid(uid) == 0 && ::geteuid() == uid;
+}
+
 LockHolder::LockHolder(const std::string& path) {
     int ready[2], release[2];
     if (::pipe(ready) != 0 || ::pipe(release) != 0)

@@ -1,0 +1,230 @@
+#include "tests/log/FaultInjection.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Armed {
+    bool on = false;
+    std::string path;
+    SystemCall call{};
+    int err = 0;
+    int left = 0;
+    bool delivered = false;
+    std::set<int> fds;
+};
+
+Armed& State() {
+    static Armed state;
+    return state;
+}
+
+// The C library's own function of that name, found past this program's definition.
+template <typename F> F Real(const char* name) {
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+// True when this call is the one to fail; sets errno for it.
+bool Hit(SystemCall call, int fd) {
+    Armed& s = State();
+    if (!s.on || s.delivered || s.call != call || !s.fds.contains(fd))
+        return false;
+    if (--s.left > 0)
+        return false;
+    s.delivered = true;
+    errno = s.err;
+    return true;
+}
+
+bool HitOpen(const char* path) {
+    Armed& s = State();
+    if (!s.on || s.delivered || s.call != SystemCall::Open || s.path != path)
+        return false;
+    if (--s.left > 0)
+        return false;
+    s.delivered = true;
+    errno = s.err;
+    return true;
+}
+
+int Opened(const char* path, int fd) {
+    Armed& s = State();
+    if (fd >= 0 && s.on && s.path == path)
+        s.fds.insert(fd);
+    return fd;
+}
+
+// Every open goes through openat; a path relative to a folder's descriptor never names the
+// armed file, which is given by its full path.
+int OpenThrough(const char* name, int dir, const char* path, int flags, mode_t mode) {
+    using Fn = int (*)(int, const char*, int, ...);
+    static const auto openat = Real<Fn>("openat");
+    static const auto openat64 = Real<Fn>("openat64");
+    const bool named = dir == AT_FDCWD || path[0] == '/';
+    if (named && HitOpen(path))
+        return -1;
+    const int fd = (std::strcmp(name, "openat") == 0 ? openat : openat64)(dir, path, flags, mode);
+    return named ? Opened(path, fd) : fd;
+}
+
+// The third argument exists only for some commands; reading it as a pointer-sized value
+// passes every kind through unchanged on this ABI.
+int FcntlThrough(const char* name, int fd, int cmd, void* arg) {
+    using Fn = int (*)(int, int, ...);
+    static const auto fcntl = Real<Fn>("fcntl");
+    static const auto fcntl64 = Real<Fn>("fcntl64");
+    const bool lock =
+        cmd == F_OFD_SETLK || cmd == F_OFD_SETLKW || cmd == F_SETLK || cmd == F_SETLKW;
+    if (lock && Hit(SystemCall::Lock, fd))
+        return -1;
+    return (std::strcmp(name, "fcntl") == 0 ? fcntl : fcntl64)(fd, cmd, arg);
+}
+
+} // namespace
+
+void ArmFault(const std::string& path, SystemCall call, int err, int nth) {
+    State() = Armed{true, path, call, err, nth, false, {}};
+}
+
+bool FaultDelivered() {
+    return State().delivered;
+}
+
+void DisarmFault() {
+    State() = Armed{};
+}
+
+const char* SystemCallName(SystemCall call) {
+    switch (call) {
+    case SystemCall::Open:
+        return "open";
+    case SystemCall::Lock:
+        return "lock";
+    case SystemCall::Fstat:
+        return "fstat";
+    case SystemCall::Pread:
+        return "pread";
+    case SystemCall::Ftruncate:
+        return "ftruncate";
+    case SystemCall::Write:
+        return "write";
+    case SystemCall::Fdatasync:
+        return "fdatasync";
+    case SystemCall::Close:
+        return "close";
+    }
+    return "?";
+}
+
+// The stand-ins. Each name the C library may export for a call is defined, since which one a
+// caller reaches depends on its headers' settings.
+extern "C" {
+
+int open(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
+    va_end(args);
+    return OpenThrough("openat", AT_FDCWD, path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
+    va_end(args);
+    return OpenThrough("openat64", AT_FDCWD, path, flags, mode);
+}
+
+int openat(int dir, const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
+    va_end(args);
+    return OpenThrough("openat", dir, path, flags, mode);
+}
+
+int openat64(int dir, const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
+    va_end(args);
+    return OpenThrough("openat64", dir, path, flags, mode);
+}
+
+int fcntl(int fd, int cmd, ...) {
+    va_list args;
+    va_start(args, cmd);
+    void* arg = va_arg(args, void*);
+    va_end(args);
+    return FcntlThrough("fcntl", fd, cmd, arg);
+}
+
+int fcntl64(int fd, int cmd, ...) {
+    va_list args;
+    va_start(args, cmd);
+    void* arg = va_arg(args, void*);
+    va_end(args);
+    return FcntlThrough("fcntl64", fd, cmd, arg);
+}
+
+int fstat(int fd, struct stat* st) noexcept {
+    static const auto real = Real<int (*)(int, struct stat*)>("fstat");
+    return Hit(SystemCall::Fstat, fd) ? -1 : real(fd, st);
+}
+
+int fstat64(int fd, struct stat64* st) noexcept {
+    static const auto real = Real<int (*)(int, struct stat64*)>("fstat64");
+    return Hit(SystemCall::Fstat, fd) ? -1 : real(fd, st);
+}
+
+ssize_t pread(int fd, void* buf, size_t count, off_t offset) {
+    static const auto real = Real<ssize_t (*)(int, void*, size_t, off_t)>("pread");
+    return Hit(SystemCall::Pread, fd) ? -1 : real(fd, buf, count, offset);
+}
+
+ssize_t pread64(int fd, void* buf, size_t count, off64_t offset) {
+    static const auto real = Real<ssize_t (*)(int, void*, size_t, off64_t)>("pread64");
+    return Hit(SystemCall::Pread, fd) ? -1 : real(fd, buf, count, offset);
+}
+
+int ftruncate(int fd, off_t length) noexcept {
+    static const auto real = Real<int (*)(int, off_t)>("ftruncate");
+    return Hit(SystemCall::Ftruncate, fd) ? -1 : real(fd, length);
+}
+
+int ftruncate64(int fd, off64_t length) noexcept {
+    static const auto real = Real<int (*)(int, off64_t)>("ftruncate64");
+    return Hit(SystemCall::Ftruncate, fd) ? -1 : real(fd, length);
+}
+
+ssize_t write(int fd, const void* buf, size_t count) {
+    static const auto real = Real<ssize_t (*)(int, const void*, size_t)>("write");
+    return Hit(SystemCall::Write, fd) ? -1 : real(fd, buf, count);
+}
+
+int fdatasync(int fd) {
+    static const auto real = Real<int (*)(int)>("fdatasync");
+    return Hit(SystemCall::Fdatasync, fd) ? -1 : real(fd);
+}
+
+int close(int fd) {
+    static const auto real = Real<int (*)(int)>("close");
+    const bool fail = Hit(SystemCall::Close, fd);
+    const int err = errno;
+    State().fds.erase(fd);
+    const int result = real(fd);
+    if (!fail)
+        return result;
+    errno = err;
+    return -1;
+}
+
+} // extern "C"
