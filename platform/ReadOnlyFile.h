@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+// A whole file read without writing, locking or changing it, so a writer that holds its lock
+// never stands in the way. Error is the errno of the failed call, 0 on success.
+struct FileContents {
+    std::string Bytes;
+    int Error = 0;
+};
+
+FileContents ReadWholeFile(const std::string& path);
