@@ -36,6 +36,7 @@ struct LogNote {
         EmptyFile,
         BytesBeforeFirstRecord, // the file does not start with CR LF
         CutAtMarker,            // from a 0E among the last 128 bytes: the next write cuts them
+        BeingWritten,           // a writer held the file while it was read
     };
 
     Kind What = Kind::EmptyFile;

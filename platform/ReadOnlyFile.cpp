@@ -21,6 +21,15 @@ int ReadAll(int fd, std::string& bytes) {
     }
 }
 
+// Asks whether a lock of another process would refuse a reader's lock, which only a write
+// lock does; asking takes no lock.
+bool HeldByWriter(int fd) {
+    struct flock query {};
+    query.l_type = F_RDLCK;
+    query.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_GETLK, &query) == 0 && query.l_type != F_UNLCK;
+}
+
 } // namespace
 
 FileContents ReadWholeFile(const std::string& path) {
@@ -31,12 +40,16 @@ FileContents ReadWholeFile(const std::string& path) {
         return contents;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0)
+    if (::fstat(fd, &info) != 0) {
         contents.Error = errno;
-    else if (S_ISDIR(info.st_mode))
+    } else if (S_ISDIR(info.st_mode)) {
         contents.Error = EISDIR;
-    else
+    } else {
+        // Asked before and after, so a writer at work during the read is seen.
+        contents.HeldByWriter = HeldByWriter(fd);
         contents.Error = ReadAll(fd, contents.Bytes);
+        contents.HeldByWriter = HeldByWriter(fd) || contents.HeldByWriter;
+    }
     ::close(fd);
     if (contents.Error != 0)
         contents.Bytes.clear();

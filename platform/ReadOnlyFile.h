@@ -7,6 +7,9 @@
 struct FileContents {
     std::string Bytes;
     int Error = 0;
+    // Another process held a write lock on the file while it was read: a writer was at work,
+    // and the bytes are what its finished writes had left by then.
+    bool HeldByWriter = false;
 };
 
 FileContents ReadWholeFile(const std::string& path);

@@ -57,6 +57,8 @@ std::string NoteText(const LogNote& note) {
     case LogNote::Kind::CutAtMarker:
         return "байт 0E на смещении " + std::to_string(note.Offset) +
                ": следующая запись программы отрежет отсюда " + size + " байт";
+    case LogNote::Kind::BeingWritten:
+        return "во время чтения в файл писала программа: показано всё, что она успела записать";
     }
     return {};
 }

@@ -103,7 +103,9 @@ int main(int argc, char** argv) {
             exit = SomeFileFailed;
             continue;
         }
-        const LogContents log = ReadResultLog(contents.Bytes);
+        LogContents log = ReadResultLog(contents.Bytes);
+        if (contents.HeldByWriter)
+            log.Notes.push_back({LogNote::Kind::BeingWritten, 0, {}});
         if (args.format == Format::Csv) {
             Write(CsvRows(file, log, fileColumn));
         } else {

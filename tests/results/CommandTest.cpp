@@ -1,5 +1,6 @@
 // The teacher's command as a user runs it: its output byte for byte, its failures, its exit.
 #include "log/Windows1251.h"
+#include "tests/support/Child.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempDrive.h"
 
@@ -124,6 +125,21 @@ TEST_F(Command, NamesEachFileInCsvWhenGivenSeveral) {
     EXPECT_EQ(outcome.out, "Файл,№,Участник,Завершения,Результат,Примечание\r\n"
                            "b.log,1,Я Я,10,10,\r\n"
                            "b.log,1,Я Я,10,10,\r\n");
+}
+
+// A copy of the program writing at that moment never keeps the teacher out, and the report
+// says that the log was growing while it was read.
+TEST_F(Command, ReadsALogBeingWrittenAndSaysSo) {
+    LockHolder writer(drive.Log());
+    ASSERT_TRUE(writer.Holding());
+    const Outcome outcome = RunCommand(drive.Root(), {"result.log"});
+    EXPECT_EQ(outcome.exit, 0);
+    EXPECT_NE(outcome.out.find("1  Иванов Иван         7 8                 8\n"), std::string::npos)
+        << outcome.out;
+    EXPECT_NE(outcome.out.find("Примечание: во время чтения в файл писала программа: показано "
+                               "всё, что она успела записать\n"),
+              std::string::npos)
+        << outcome.out;
 }
 
 // Without a file it reads the log the program writes, wherever drive C lies.

@@ -89,7 +89,9 @@ TEST_F(ReadingALog, ReadsALogAWriterHoldsLockedAndLeavesItAsItWas) {
         const FileContents contents = ReadWholeFile(drive.Log());
         EXPECT_EQ(contents.Error, 0) << std::strerror(contents.Error);
         EXPECT_EQ(contents.Bytes, Log);
+        EXPECT_TRUE(contents.HeldByWriter);
     }
+    EXPECT_FALSE(ReadWholeFile(drive.Log()).HeldByWriter);
     // Nor did reading take a lock of its own that would keep the next writer out.
     LockHolder next(drive.Log());
     EXPECT_TRUE(next.Holding());

@@ -27,8 +27,9 @@ std::optional<std::string> Iconv(unsigned char byte) {
 }
 
 TEST(Windows1251, EveryByteDecodesAsTheSystemConverterDoes) {
-    ASSERT_NE(::iconv_open("UTF-8", "CP1251"), reinterpret_cast<iconv_t>(-1))
-        << "the system has no CP1251 converter";
+    const iconv_t probe = ::iconv_open("UTF-8", "CP1251");
+    ASSERT_NE(probe, reinterpret_cast<iconv_t>(-1)) << "the system has no CP1251 converter";
+    ::iconv_close(probe);
     const std::string replacement = "\xEF\xBF\xBD";
     int withoutCharacter = 0;
     for (int byte = 0; byte < 256; ++byte) {
