@@ -33,6 +33,15 @@ done
 
 usr="$root/usr"
 [ -x "$usr/bin/ulmarika" ] || fail "no executable usr/bin/ulmarika"
+[ -x "$usr/bin/ulmarika-results" ] || fail "no executable usr/bin/ulmarika-results"
+# The reader as packaged: its version, and one record read back from a log's bytes.
+got=$(timeout 30 "$usr/bin/ulmarika-results" --version) || fail "ulmarika-results --version failed"
+[ "$got" = "ulmarika-results $(timeout 30 dpkg-deb -f "$deb" Version)" ] ||
+    fail "ulmarika-results --version says: $got"
+printf '\r\nA B 78' >"$root/result.log"
+got=$(timeout 30 "$usr/bin/ulmarika-results" --csv "$root/result.log") ||
+    fail "ulmarika-results could not read a log"
+grep -qxF $'1,A B,7 8,8,\r' <<<"$got" || fail "ulmarika-results read the log as: $got"
 entry="$usr/share/applications/io.github.ulmarika.Ulmarika.desktop"
 [ -f "$entry" ] || fail "no desktop entry"
 [ -f "$usr/share/metainfo/io.github.ulmarika.Ulmarika.metainfo.xml" ] || fail "no metainfo"
