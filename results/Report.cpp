@@ -4,6 +4,7 @@
 #include "results/Columns.h"
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -102,7 +103,15 @@ std::string Summary(const LogContents& log) {
     return out + AlignColumns({results, counts}, align);
 }
 
-std::string CsvField(const std::string& text) {
+// A participant types the names; a spreadsheet would take one that begins like a formula
+// ("=HYPERLINK(...)", "@SUM(...)") as one and run it when the teacher opens the file. Such a
+// field keeps its text behind an apostrophe, which spreadsheets show and do not evaluate.
+bool ReadsAsFormula(const std::string& text) {
+    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string::npos;
+}
+
+std::string CsvField(const std::string& given) {
+    const std::string text = ReadsAsFormula(given) ? "'" + given : given;
     if (text.find_first_of(",\"\r\n") == std::string::npos)
         return text;
     std::string out = "\"";

@@ -117,6 +117,19 @@ TEST_F(Command, PrintsCsvForASpreadsheet) {
               "отрежет отсюда 13 байт\r\n");
 }
 
+// Names typed to look like formulas reach the spreadsheet as text, not as formulas.
+TEST_F(Command, KeepsNamesThatLookLikeFormulasAsTextInCsv) {
+    WriteBytes(drive.Log(),
+               Cp1251("\r\n=HYPERLINK(\"x\") Я 5\r\n@SUM(1) Я 6\r\n+1 -1 7\r\n-Я Я 8"));
+    const Outcome outcome = RunCommand(drive.Root(), {"--csv", "result.log"});
+    EXPECT_EQ(outcome.exit, 0);
+    EXPECT_EQ(outcome.out, "№,Участник,Завершения,Результат,Примечание\r\n"
+                           "1,\"'=HYPERLINK(\"\"x\"\") Я\",5,5,\r\n"
+                           "2,'@SUM(1) Я,6,6,\r\n"
+                           "3,'+1 -1,7,7,\r\n"
+                           "4,'-Я Я,8,8,\r\n");
+}
+
 TEST_F(Command, NamesEachFileInCsvWhenGivenSeveral) {
     WriteBytes(drive.Root() + "/b.log", Cp1251("\r\nЯ Я 10"));
     const Outcome outcome = RunCommand(drive.Root(), {"--csv", "b.log", "b.log"});

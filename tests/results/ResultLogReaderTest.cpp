@@ -48,6 +48,8 @@ const char* Name(LogNote::Kind kind) {
         return "before";
     case LogNote::Kind::CutAtMarker:
         return "cut";
+    case LogNote::Kind::BeingWritten:
+        return "being written";
     }
     return "?";
 }
