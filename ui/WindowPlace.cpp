@@ -26,6 +26,13 @@ QMargins FrameOf(const QWidget& window) {
     return handle ? handle->frameMargins() : QMargins();
 }
 
+// Asked of the window's handle where there is one: the widget learns of a new frame only with
+// its next move, which may come after the window is exposed.
+QPoint FramePosition(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    return handle ? handle->framePosition() : window.frameGeometry().topLeft();
+}
+
 QSize Grown(QSize size, const QMargins& frame) {
     return size + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
 }
@@ -63,7 +70,7 @@ bool WindowPlace::eventFilter(QObject* watched, QEvent* event) {
             handle->installEventFilter(this);
         break;
     case QEvent::Hide:
-        place_ = window_->frameGeometry().topLeft();
+        place_ = FramePosition(*window_);
         awaitingFrame_ = false;
         break;
     case QEvent::Expose:
@@ -95,6 +102,12 @@ void WindowPlace::Place() {
     const QSize outer = OuterSize();
     QPoint place = place_ ? *place_ : CentreOn(screen->geometry(), outer);
     place = FitInto(screen->availableGeometry(), place, outer);
-    if (window_->frameGeometry().topLeft() != place)
+    if (FramePosition(*window_) == place)
+        return;
+    if (frame.isNull()) {
         window_->move(place);
+    } else {
+        // The client's place inside the known frame: exact, whatever the widget last heard.
+        window_->setGeometry(QRect(place + QPoint(frame.left(), frame.top()), window_->size()));
+    }
 }

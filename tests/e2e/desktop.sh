@@ -2,12 +2,13 @@
 # The built program on a desktop as a participant meets it: a window manager (openbox) that
 # frames, places, minimises and lists windows, or a Wayland compositor (weston) with Xwayland.
 #
-#   desktop.sh PROGRAM CASE [SCREENSHOT-FOLDER]
+#   desktop.sh PROGRAM CASE [SCREENSHOT-FOLDER [KEY-SENDER]]
 set -euo pipefail
 
 program=$1
 case_name=$2
 shots=${3:-}
+send_keys=${4:-}
 
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=lib.sh
@@ -262,15 +263,11 @@ case_wayland() {
     unset QT_QPA_PLATFORM
     XDG_RUNTIME_DIR="$runtime" XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$socket" start_program
     within 30 "the entry window is an X11 window on Xwayland" is_mapped "$entry"
-    # A headless weston has no seat: Xwayland gives its windows no input focus, and XTEST
-    # keys would go nowhere. The keys are sent to the entry window itself.
-    local id
-    id=$(mapped "$entry")
-    xdotool key --window "$id" Tab 2>/dev/null
-    xdotool type --window "$id" --delay 20 "Petrov" 2>/dev/null
-    xdotool key --window "$id" Tab 2>/dev/null
-    xdotool type --window "$id" --delay 20 "Ivan" 2>/dev/null
-    xdotool key --window "$id" Tab Return 2>/dev/null
+    # A headless weston has no seat: Xwayland gives no window the input focus and XTEST keys
+    # go nowhere, and xdotool's own sending to a window asks for the focused window first and
+    # fails on it. The keys go to the entry window itself.
+    [ -n "$send_keys" ] || fail "no key sender given"
+    "$send_keys" "$(mapped "$entry")" $'\tPetrov\tIvan\t\n' || fail "the keys did not reach the entry window"
     within 20 "the quiz window is shown" is_mapped "$quiz"
     expect_log '\r\nPetrov Ivan ' "after registration"
     screenshot wayland
