@@ -102,6 +102,8 @@ void WindowPlace::Place() {
     const QSize outer = OuterSize();
     QPoint place = place_ ? *place_ : CentreOn(screen->geometry(), outer);
     place = FitInto(screen->availableGeometry(), place, outer);
+    // Placed by the program: a dialog is then not centred over its parent on showing.
+    window_->setAttribute(Qt::WA_Moved);
     if (FramePosition(*window_) == place)
         return;
     if (frame.isNull()) {

@@ -52,6 +52,11 @@ stays_at() {
     done
 }
 
+# Openbox animates a restore from minimised: the frame passes other places on its way back.
+settles_at() {
+    within 10 "$3: the window is back at $2" outer_at "$1" "$2"
+}
+
 # Drags a window by its caption bar, as a participant moves it; the new place is in $moved.
 drag_by() {
     local id=$1 dx=$2 dy=$3 before x y
@@ -66,9 +71,16 @@ drag_by() {
     done
     xdotool mouseup 1
     within 10 "the dragged window moves from $before" moved_from "$id" "$before"
+    within 10 "the dragged window comes to rest" at_rest "$id"
     moved=$(outer_of "$id")
 }
 moved_from() { [ "$(outer_of "$1")" != "$2" ]; }
+at_rest() {
+    local first
+    first=$(outer_of "$1")
+    sleep 0.3
+    [ "$(outer_of "$1")" = "$first" ]
+}
 
 # Minimised by the window manager, then restored from it.
 minimise_and_restore() {
@@ -153,6 +165,7 @@ case_quiz_place() {
     stays_at "$id" "$moved" 3 "after a move right after showing"
     screenshot moved
     minimise_and_restore "$id"
+    settles_at "$id" "$moved" "after a minimise and restore"
     stays_at "$id" "$moved" 3 "after a minimise and restore"
 }
 
@@ -179,6 +192,7 @@ case_about_place() {
     within 10 "the About window is minimised with the quiz window" window_hidden "$id"
     wmctrl -i -a "$quiz_id"
     within 10 "the About window is restored" window_shown "$id"
+    settles_at "$id" "$moved" "after a minimise and restore"
     stays_at "$id" "$moved" 3 "after a minimise and restore"
     click_in "$about" 148 192 # OK
     within 10 "the About window is closed" not_mapped "$about"
