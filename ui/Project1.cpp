@@ -1,8 +1,10 @@
 // The program's entry: creates the quiz window (the main window), the About window and the
 // entry window, in that order, and runs the event loop until the main window is closed.
+#include "platform/SessionDisplay.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/ErrorBox.h"
 #include "ui/Look.h"
+#include "ui/Present.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -52,6 +54,10 @@ void ReportFatal(const QString& message) {
 int main(int argc, char** argv) {
     if (argc > 0)
         programName = argv[0];
+    // A Wayland compositor places every window itself; through Xwayland the windows keep the
+    // program's layout. The user's own QT_QPA_PLATFORM is left alone.
+    if (PreferX11(CurrentSessionDisplay()))
+        ::setenv("QT_QPA_PLATFORM", "xcb", 0);
     qInstallMessageHandler(HoldStartupMessage);
     QApplication application(argc, argv);
     qInstallMessageHandler(nullptr);
@@ -71,17 +77,14 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     Form1 = &*form1;
-    Form1->show();
-    Form1->activateWindow();
+    ShowInFront(*Form1);
 
     TAboutBox1 aboutBox1(Form1);
     AboutBox1 = &aboutBox1;
 
     TForm2 form2(CurrentRun);
     Form2 = &form2;
-    Form2->show();
-    Form2->raise();
-    Form2->activateWindow();
+    ShowInFront(*Form2);
 
     const int code = QApplication::exec();
     Form2 = nullptr;

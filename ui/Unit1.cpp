@@ -7,6 +7,7 @@
 #include "ui/Look.h"
 #include "ui/Modal.h"
 #include "ui/Picture.h"
+#include "ui/Present.h"
 #include "ui/RadioGroup.h"
 #include "ui/Tile.h"
 #include "ui/Unit2.h"
@@ -262,9 +263,7 @@ void TForm1::N5Click() {
 
 void TForm1::Timer1Timer() {
     hide();
-    Form2->show();
-    Form2->raise();
-    Form2->activateWindow();
+    ShowInFront(*Form2);
     Timer1->stop();
 }
 

@@ -4,6 +4,7 @@
 #include "ui/FittedLabel.h"
 #include "ui/LogText.h"
 #include "ui/Look.h"
+#include "ui/Present.h"
 #include "ui/Unit1.h"
 #include "ui/WindowPlace.h"
 
@@ -39,10 +40,11 @@ QLineEdit* NameBox(const char* objectName, const Place& place, QWidget* parent) 
 
 } // namespace
 
-// A tool window: a small caption bar with a close button only, never resized.
+// An ordinary window, so that task bars list it while it is the only one shown, with a caption
+// bar that has a close button only, never resized.
 TForm2::TForm2(TestRun& run)
-    : QWidget(nullptr,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint),
       run_(run) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Введите данные"));
@@ -80,9 +82,7 @@ void TForm2::Button1Click() {
         Label3->show();
         return;
     }
-    Form1->show();
-    Form1->raise();
-    Form1->activateWindow();
+    ShowInFront(*Form1);
     handedOver_ = true;
     close();
 }

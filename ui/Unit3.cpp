@@ -4,12 +4,13 @@
 #include "ui/FittedLabel.h"
 #include "ui/Look.h"
 #include "ui/Picture.h"
+#include "ui/Present.h"
 #include "ui/Tile.h"
+#include "ui/WindowPlace.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 TAboutBox1* AboutBox1 = nullptr;
 
@@ -34,6 +35,7 @@ TAboutBox1::TAboutBox1(QWidget* parent)
     SetBackground(this, palette().color(QPalette::Button));
     setFixedSize(ClientSize);
     setModal(false);
+    new WindowPlace(this, WindowPlace::Where::Centred);
 
     auto* panel = new BevelPanel(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -62,18 +64,7 @@ TAboutBox1::TAboutBox1(QWidget* parent)
 }
 
 void TAboutBox1::Present() {
-    if (!placed_) {
-        placed_ = true;
-        // Centred by its outer size; the frame is known once the window is up.
-        show();
-        const QRect screen = this->screen()->geometry();
-        const QSize outer = frameGeometry().size();
-        move(std::max(0, (screen.width() - outer.width()) / 2),
-             std::max(0, (screen.height() - outer.height()) / 2));
-    }
-    show();
-    raise();
-    activateWindow();
+    ShowInFront(*this);
     OKButton->setFocus();
 }
 

@@ -21,7 +21,6 @@ protected:
 
 private:
     QPushButton* OKButton = nullptr;
-    bool placed_ = false;
 };
 
 extern TAboutBox1* AboutBox1;

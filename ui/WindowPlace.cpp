@@ -1,53 +1,85 @@
 #include "ui/WindowPlace.h"
 
 #include <QEvent>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
+QPoint FitInto(const QRect& area, QPoint frameTopLeft, QSize outerSize) {
+    const int right = area.x() + area.width() - outerSize.width();
+    const int bottom = area.y() + area.height() - outerSize.height();
+    return {std::max(area.x(), std::min(frameTopLeft.x(), right)),
+            std::max(area.y(), std::min(frameTopLeft.y(), bottom))};
+}
+
+QPoint CentreOn(const QRect& screen, QSize outerSize) {
+    return {screen.x() + std::max(0, (screen.width() - outerSize.width()) / 2),
+            screen.y() + std::max(0, (screen.height() - outerSize.height()) / 2)};
+}
+
 namespace {
-constexpr int SettleMilliseconds = 2000;
-constexpr int WatchMilliseconds = 50;
+
+QMargins FrameOf(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+// Asked of the window's handle where there is one: the widget learns of a new frame only with
+// its next move, which may come after the window is exposed.
+QPoint FramePosition(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    return handle ? handle->framePosition() : window.frameGeometry().topLeft();
+}
+
+QSize Grown(QSize size, const QMargins& frame) {
+    return size + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+}
+
 } // namespace
 
 WindowPlace::WindowPlace(QWidget* window, QPoint frameTopLeft, std::optional<QSize> outerSize)
     : QObject(window), window_(window), place_(frameTopLeft), outer_(outerSize) {
     if (outer_)
         window->resize(*outer_);
-    window->move(place_);
+    window->move(frameTopLeft);
     window->installEventFilter(this);
-    watch_.setInterval(WatchMilliseconds);
-    connect(&watch_, &QTimer::timeout, this, [this] {
-        Apply();
-        if (!Settling())
-            watch_.stop();
-    });
 }
 
-bool WindowPlace::Settling() const {
-    return shown_.isValid() && shown_.elapsed() < SettleMilliseconds;
+WindowPlace::WindowPlace(QWidget* window, Where) : QObject(window), window_(window) {
+    window->installEventFilter(this);
 }
 
-bool WindowPlace::eventFilter(QObject*, QEvent* event) {
+bool WindowPlace::eventFilter(QObject* watched, QEvent* event) {
+    // Spontaneous shows and hides come from the window system (a minimise and restore): the
+    // window stays where it is.
+    if (event->spontaneous() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        return false;
+    // The window's handle is watched for its exposure alone.
+    if ((watched == window_) == (event->type() == QEvent::Expose))
+        return false;
     switch (event->type()) {
-    case QEvent::Hide:
-        if (!event->spontaneous()) {
-            place_ = window_->frameGeometry().topLeft();
-            watch_.stop();
-        }
-        break;
     case QEvent::Show:
-        // Asked for again before the window is mapped, so that the window manager is told
-        // the frame's place rather than what Qt last believed of the client's.
-        if (!event->spontaneous())
-            window_->move(place_);
-        shown_.start();
-        watch_.start();
-        Apply();
+        // Before the window is mapped, so that the window manager is told the place.
+        awaitingFrame_ = FrameOf(*window_).isNull();
+        Place();
+        // A window shown again may be framed as it was, and then neither moves nor resizes:
+        // its exposure tells when the window manager has framed and mapped it.
+        if (QWindow* handle = window_->windowHandle())
+            handle->installEventFilter(this);
         break;
+    case QEvent::Hide:
+        place_ = FramePosition(*window_);
+        awaitingFrame_ = false;
+        break;
+    case QEvent::Expose:
     case QEvent::Move:
     case QEvent::Resize:
-        if (Settling())
-            Apply();
+        if (awaitingFrame_ && !FrameOf(*window_).isNull()) {
+            awaitingFrame_ = false;
+            Place();
+        }
         break;
     default:
         break;
@@ -55,27 +87,29 @@ bool WindowPlace::eventFilter(QObject*, QEvent* event) {
     return false;
 }
 
-void WindowPlace::Apply() {
-    const QWindow* handle = window_->windowHandle();
-    QMargins frame = handle ? handle->frameMargins() : QMargins();
-    if (!frame.isNull()) {
-        known_ = frame;
-    } else if (known_ && Settling()) {
-        // Hidden before the window manager had framed it, the window can come back with Qt
-        // believing it unframed while the window manager frames it again: go by the frame
-        // seen before and place the client inside it.
-        const QPoint client = place_ + QPoint(known_->left(), known_->top());
-        if (window_->pos() != client)
-            window_->setGeometry(QRect(client, window_->size()));
+QSize WindowPlace::OuterSize() const {
+    return Grown(window_->size(), FrameOf(*window_));
+}
+
+void WindowPlace::Place() {
+    const QMargins frame = FrameOf(*window_);
+    if (outer_) {
+        const QSize client = *outer_ - Grown(QSize(0, 0), frame);
+        if (window_->size() != client)
+            window_->resize(client);
+    }
+    const QScreen* screen = window_->screen();
+    const QSize outer = OuterSize();
+    QPoint place = place_ ? *place_ : CentreOn(screen->geometry(), outer);
+    place = FitInto(screen->availableGeometry(), place, outer);
+    // Placed by the program: a dialog is then not centred over its parent on showing.
+    window_->setAttribute(Qt::WA_Moved);
+    if (FramePosition(*window_) == place)
         return;
+    if (frame.isNull()) {
+        window_->move(place);
     } else {
-        return; // not framed yet, or never: then the window stands where it was put
+        // The client's place inside the known frame: exact, whatever the widget last heard.
+        window_->setGeometry(QRect(place + QPoint(frame.left(), frame.top()), window_->size()));
     }
-    if (outer_ && !sized_) {
-        sized_ = true;
-        window_->resize(*outer_ -
-                        QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
-    }
-    if (window_->frameGeometry().topLeft() != place_)
-        window_->move(place_);
 }

@@ -52,10 +52,11 @@ wait_for() {
     done
 }
 
+# start_x [WIDTHxHEIGHT]: 1280x1024 unless told
 start_x() {
     local fifo="$work/display"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$fifo" 2>"$work/xvfb.log" &
     started+=($!)
     local number
     read -r -t 10 number <"$fifo" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"

@@ -79,7 +79,9 @@ private slots:
         QCOMPARE(form2->size(), QSize(260, 128));
         QCOMPARE(form2->minimumSize(), form2->maximumSize());
         QCOMPARE(form2->frameGeometry().topLeft(), QPoint(652, 263));
-        QVERIFY(form2->windowFlags().testFlag(Qt::Tool));
+        // A window of its own that task bars list, with a close button only.
+        QCOMPARE(form2->windowType(), Qt::Window);
+        QVERIFY(form2->windowFlags().testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!(form2->windowFlags() &
                   (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(form2->palette().color(QPalette::Window),

@@ -1,0 +1,299 @@
+#!/usr/bin/env bash
+# The built program on a desktop as a participant meets it: a window manager (openbox) that
+# frames, places, minimises and lists windows, or a Wayland compositor (weston) with Xwayland.
+#
+#   desktop.sh PROGRAM CASE [SCREENSHOT-FOLDER [KEY-SENDER]]
+set -euo pipefail
+
+program=$1
+case_name=$2
+shots=${3:-}
+send_keys=${4:-}
+
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=lib.sh
+. "$here/lib.sh"
+
+about="О программе"
+desktop_entry="$here/../../packaging/io.github.ulmarika.Ulmarika.desktop"
+
+# A loaded machine frames and maps windows slowly: waits here are bounded in seconds.
+within() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "timed out after ${seconds}s waiting until $what"
+        sleep 0.1
+    done
+}
+
+# The outer rectangle of a window by id, frame included, as "left,top WIDTHxHEIGHT".
+outer_of() {
+    local extents left right top bottom x y width height
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+    [ -n "$extents" ] || return 1
+    IFS=, read -r left right top bottom <<<"$extents"
+    read -r x y width height < <(xwininfo -id "$1" |
+        awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+             /Width/ {w=$NF} /Height/ {h=$NF} END {print x, y, w, h}')
+    echo "$((x - left)),$((y - top)) $((width + left + right))x$((height + top + bottom))"
+}
+outer_at() { [ "$(outer_of "$1")" = "$2" ]; }
+
+# Watches a window for a while: it must keep this outer rectangle the whole time.
+stays_at() {
+    local id=$1 want=$2 seconds=$3 why=$4 now
+    local deadline=$((SECONDS + seconds))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        now=$(outer_of "$id" || echo unframed)
+        [ "$now" = "$want" ] || fail "$why: the window went from $want to $now"
+        sleep 0.1
+    done
+}
+
+# Openbox animates a restore from minimised: the frame passes other places on its way back.
+settles_at() {
+    within 10 "$3: the window is back at $2" outer_at "$1" "$2"
+}
+
+# Drags a window by its caption bar, as a participant moves it; the new place is in $moved.
+drag_by() {
+    local id=$1 dx=$2 dy=$3 before x y
+    before=$(outer_of "$id")
+    read -r x y < <(xwininfo -id "$id" |
+        awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+    local grab_x=$((x + 40)) grab_y=$((y - 8)) step
+    xdotool mousemove "$grab_x" "$grab_y" mousedown 1
+    for step in 1 2 3 4; do
+        xdotool mousemove $((grab_x + dx * step / 4)) $((grab_y + dy * step / 4))
+        sleep 0.05
+    done
+    xdotool mouseup 1
+    within 10 "the dragged window moves from $before" moved_from "$id" "$before"
+    within 10 "the dragged window comes to rest" at_rest "$id"
+    moved=$(outer_of "$id")
+}
+moved_from() { [ "$(outer_of "$1")" != "$2" ]; }
+at_rest() {
+    local first
+    first=$(outer_of "$1")
+    sleep 0.3
+    [ "$(outer_of "$1")" = "$first" ]
+}
+
+# Minimised by the window manager, then restored from it.
+minimise_and_restore() {
+    local id=$1
+    xdotool windowminimize "$id"
+    within 10 "the window is minimised" window_hidden "$id"
+    wmctrl -i -a "$id"
+    within 10 "the window is restored" window_shown "$id"
+}
+window_shown() { xwininfo -id "$1" | grep -q "Map State: IsViewable"; }
+window_hidden() { ! window_shown "$1"; }
+
+on_screen() {
+    local id=$1 width height outer left top w h
+    read -r width height < <(xdpyinfo | awk '/dimensions:/ {sub("x", " ", $2); print $2}')
+    outer=$(outer_of "$id") || fail "window $id has no frame"
+    left=${outer%%,*}
+    top=${outer#*,} && top=${top%% *}
+    w=${outer##* } && h=${w#*x} && w=${w%x*}
+    [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ $((left + w)) -le "$width" ] &&
+        [ $((top + h)) -le "$height" ] ||
+        fail "$(xprop -id "$id" WM_NAME | sed 's/.*= //') at $outer is not wholly on the ${width}x$height screen"
+}
+
+framed() { outer_of "$(mapped "$1")"; }
+
+start_desktop() {
+    start_x "$@"
+    start_window_manager
+    start_program
+    within 20 "the entry window is framed" framed "$entry"
+    within 20 "the first tick hides the quiz window" not_mapped "$quiz"
+}
+
+registered() {
+    register "Petrov" "Ivan"
+    within 20 "the quiz window is framed" framed "$quiz"
+}
+
+open_about() {
+    click_in "$quiz" 70 8  # the Help menu
+    click_in "$quiz" 90 28 # its first command
+    within 20 "the About window is framed" framed "$about"
+}
+
+open_instructions() {
+    click_in "$quiz" 70 8
+    click_in "$quiz" 90 48
+    within 20 "the instructions are framed" framed "Information"
+}
+
+# The program's windows a task bar lists: managed, of the normal type, not transient for
+# another window and not skipping the task bar.
+listed() {
+    local id
+    for id in $(xprop -root _NET_CLIENT_LIST | sed -n 's/.*# //p' | tr -d ,); do
+        xprop -id "$id" _NET_WM_PID | grep -q "= $app\$" || continue
+        xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q "= _NET_WM_WINDOW_TYPE_NORMAL" || continue
+        xprop -id "$id" WM_TRANSIENT_FOR | grep -q "not found" || continue
+        xprop -id "$id" _NET_WM_STATE | grep -q SKIP_TASKBAR && continue
+        echo "$id"
+    done
+}
+
+expect_listed() {
+    local title=$1 why=$2 ids
+    ids=$(listed)
+    [ "$(echo "$ids" | grep -c .)" = 1 ] ||
+        fail "$why: the task bar lists $(echo "$ids" | grep -c .) windows: $ids"
+    xprop -id "$ids" WM_NAME | grep -q "= \"$title\"" ||
+        fail "$why: the task bar lists $(xprop -id "$ids" WM_NAME)"
+}
+
+# Moved right after it shows, it stays; minimised and restored, it keeps the moved place.
+case_quiz_place() {
+    start_desktop
+    registered
+    local id
+    id=$(mapped "$quiz")
+    within 20 "the quiz window is at its place" outer_at "$id" "194,156 979x520"
+    drag_by "$id" 120 70
+    stays_at "$id" "$moved" 3 "after a move right after showing"
+    screenshot moved
+    minimise_and_restore "$id"
+    settles_at "$id" "$moved" "after a minimise and restore"
+    stays_at "$id" "$moved" 3 "after a minimise and restore"
+}
+
+# Centred by its frame the first time; then it keeps where the participant puts it.
+case_about_place() {
+    start_desktop
+    registered
+    open_about
+    local id outer size width height
+    id=$(mapped "$about")
+    outer=$(outer_of "$id")
+    size=${outer#* }
+    width=${size%x*} height=${size#*x}
+    local centred="$(((1280 - width) / 2)),$(((1024 - height) / 2)) $size"
+    within 20 "the About window is centred at $centred (it is at $(outer_of "$id"))" \
+        outer_at "$id" "$centred"
+    screenshot about-centred
+    drag_by "$id" -150 -90
+    stays_at "$id" "$moved" 3 "after a move right after showing"
+    # The About window goes and comes back with the quiz window it belongs to.
+    local quiz_id
+    quiz_id=$(mapped "$quiz")
+    xdotool windowminimize "$quiz_id"
+    within 10 "the About window is minimised with the quiz window" window_hidden "$id"
+    wmctrl -i -a "$quiz_id"
+    within 10 "the About window is restored" window_shown "$id"
+    settles_at "$id" "$moved" "after a minimise and restore"
+    stays_at "$id" "$moved" 3 "after a minimise and restore"
+    click_in "$about" 148 192 # OK
+    within 10 "the About window is closed" not_mapped "$about"
+    open_about
+    # shown again, as a new X window at the place it was closed
+    stays_at "$(mapped "$about")" "$moved" 2 "shown again"
+}
+
+# A 1024 x 768 screen: every window wholly on it, the quiz window moved left just enough.
+case_small_screen() {
+    start_desktop 1024x768
+    on_screen "$(mapped "$entry")"
+    registered
+    within 20 "the quiz window fits the screen (it is at $(framed "$quiz"))" \
+        outer_at "$(mapped "$quiz")" "45,156 979x520"
+    screenshot quiz-1024x768
+    open_about
+    on_screen "$(mapped "$about")"
+    xdotool key Return
+    within 10 "the About window is closed" not_mapped "$about"
+    open_instructions
+    on_screen "$(mapped "Information")"
+    xdotool key Return
+}
+
+# One task-bar entry in every state, message boxes and the About window not listed.
+case_taskbar() {
+    mkdir "$log" # a folder where the log should be: the registration shows an error box
+    start_desktop
+    local id class
+    id=$(mapped "$entry")
+    expect_listed "$entry" "in the entry state"
+    xprop -id "$id" _NET_WM_ALLOWED_ACTIONS | grep -q "_NET_WM_ACTION_CLOSE" ||
+        fail "the entry window cannot be closed"
+    ! xprop -id "$id" _NET_WM_ALLOWED_ACTIONS | grep -Eq "ACTION_(RESIZE|MAXIMIZE)" ||
+        fail "the entry window can be resized: $(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS)"
+    class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
+    xprop -id "$id" WM_CLASS | grep -q ", \"$class\"\$" ||
+        fail "the desktop entry's class $class is not the window's $(xprop -id "$id" WM_CLASS)"
+
+    register "Ivanov" "Ivan"
+    within 20 "the error box is shown" is_mapped "ulmarika"
+    expect_listed "$entry" "with the error box up"
+    xdotool key Return
+    within 10 "the error box is closed" not_mapped "ulmarika"
+    rmdir "$log"
+    xdotool key Return
+    within 20 "the quiz window is framed" framed "$quiz"
+    expect_listed "$quiz" "in the test state"
+    open_about
+    expect_listed "$quiz" "with the About window up"
+    xdotool key Return
+    open_instructions
+    expect_listed "$quiz" "with the instructions up"
+    xdotool key Return
+    within 10 "the instructions are closed" not_mapped "Information"
+    expect_listed "$quiz" "after the instructions"
+}
+
+# Closed from the task bar in the entry state: the program ends and writes nothing.
+case_taskbar_close() {
+    start_desktop
+    local id
+    id=$(listed)
+    [ -n "$id" ] || fail "the task bar lists no window in the entry state"
+    wmctrl -i -c "$id" # a _NET_CLOSE_WINDOW request, as a task bar sends it
+    expect_exit 0
+    [ ! -e "$log" ] || fail "closing the entry window wrote the log"
+}
+
+# A Wayland session with Xwayland: the windows are X11 windows there, placed as laid out.
+case_wayland() {
+    local runtime="$work/runtime" socket="ulmarika-$$-$RANDOM"
+    mkdir -m 700 "$runtime"
+    XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --xwayland \
+        --socket="$socket" --idle-time=0 >"$work/weston.log" 2>&1 &
+    started+=($!)
+    within 30 "weston's Xwayland listens" grep -q "xserver listening on display" "$work/weston.log"
+    DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")
+    export DISPLAY
+    # the session as a Wayland desktop describes it; the user chose no window system
+    unset QT_QPA_PLATFORM
+    XDG_RUNTIME_DIR="$runtime" XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$socket" start_program
+    within 30 "the entry window is an X11 window on Xwayland" is_mapped "$entry"
+    # A headless weston has no seat: Xwayland gives no window the input focus and XTEST keys
+    # go nowhere, and xdotool's own sending to a window asks for the focused window first and
+    # fails on it. The keys go to the entry window itself.
+    [ -n "$send_keys" ] || fail "no key sender given"
+    "$send_keys" "$(mapped "$entry")" $'\tPetrov\tIvan\t\n' || fail "the keys did not reach the entry window"
+    within 20 "the quiz window is shown" is_mapped "$quiz"
+    expect_log '\r\nPetrov Ivan ' "after registration"
+    screenshot wayland
+}
+
+case "$case_name" in
+quiz-place) case_quiz_place ;;
+about-place) case_about_place ;;
+small-screen) case_small_screen ;;
+taskbar) case_taskbar ;;
+taskbar-close) case_taskbar_close ;;
+wayland) case_wayland ;;
+*) fail "no such case" ;;
+esac
+echo "ok: $case_name"
