@@ -62,14 +62,6 @@ def on_event(event):
     events.append((event.type, role, name, event.detail1, data, event.source))
 
 
-def pump(seconds):
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if not context.iteration(False):
-            time.sleep(0.02)
-
-
 def wait_until(what, predicate):
     context = GLib.MainContext.default()
     end = time.monotonic() + BOUND
@@ -232,8 +224,9 @@ def run():
 
     # Registration, by keyboard as a participant without a mouse does it.
     mark = step("registration")
-    for text in ("Ivanov", "Ivan"):
+    for box, text in (("Введите фамилию:", "Ivanov"), ("Введите имя:", "Ivan")):
         xdotool("key", "Tab")
+        expect_event(mark, f"the box {box!r} takes the focus", kind="focus", role="text", name=box)
         xdotool("type", "--delay", "20", text)
     xdotool("key", "Tab", "Return")
     expect_event(mark, "the quiz window is activated", kind="window:activate", name=QUIZ)
@@ -353,7 +346,10 @@ def main():
         run()
         narrate()
     except Failure as failure:
-        narrate()
+        try:
+            narrate()  # what a reader heard up to the failure
+        except Failure:
+            pass
         print(f"FAIL: {failure}", file=sys.stderr)
         for event in events[-40:]:
             print(f"  event {event[0]} {event[1]} {event[2]!r} {event[3]} {event[4]!r}",
