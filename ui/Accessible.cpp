@@ -22,20 +22,30 @@ QString PageCaption(QWidget* widget) {
     return index >= 0 ? pages->tabText(index) : QString();
 }
 
+// A page, named by its tab: the focus can rest on the page itself when its tab is chosen.
+class Page : public QAccessibleWidget {
+public:
+    explicit Page(QWidget* widget) : QAccessibleWidget(widget) {}
+
+    QString text(QAccessible::Text what) const override {
+        if (what == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return PageCaption(widget());
+        return QAccessibleWidget::text(what);
+    }
+};
+
+bool HoldsTiles(const QWidget* widget) {
+    for (QObject* child : widget->children()) {
+        if (dynamic_cast<Tile*>(child))
+            return true;
+    }
+    return false;
+}
+
 // A container whose tiles a reader does not walk through: they only hide parts of the picture.
-// A page is named by its tab: the focus can rest on the page itself when its tab is chosen.
 class WithoutTiles : public QAccessibleWidget {
 public:
     explicit WithoutTiles(QWidget* widget) : QAccessibleWidget(widget) {}
-
-    QString text(QAccessible::Text what) const override {
-        if (what == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-            const QString caption = PageCaption(widget());
-            if (!caption.isEmpty())
-                return caption;
-        }
-        return QAccessibleWidget::text(what);
-    }
 
     int childCount() const override { return Kept().size(); }
     QAccessibleInterface* child(int index) const override {
@@ -152,8 +162,14 @@ QAccessibleInterface* ProgramAccessible(const QString&, QObject* object) {
         return new QAccessibleWidget(widget, QAccessible::Graphic);
     if (auto* announcement = dynamic_cast<Announcement*>(widget))
         return new AnnouncementAccessible(announcement);
-    if (widget->metaObject() == &QWidget::staticMetaObject && !dynamic_cast<Tile*>(widget))
-        return new WithoutTiles(widget);
+    // A widget in its destructor is a plain QWidget by then; holding no tiles and (but for a
+    // page at exit) under no tab, it goes to Qt's own factory, which knows not to describe it.
+    if (widget->metaObject() == &QWidget::staticMetaObject) {
+        if (HoldsTiles(widget))
+            return new WithoutTiles(widget);
+        if (!PageCaption(widget).isEmpty())
+            return new Page(widget);
+    }
     return nullptr;
 }
 
