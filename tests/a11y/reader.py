@@ -2,7 +2,7 @@
 
 Reads the program's tree of accessible objects and listens for the events a screen reader
 acts on, while xdotool does what a participant does: register, answer one question right and
-one wrong, finish, and meet an error box. Prints what a reader says at each step; exits
+one wrong, finish, meet an error box, and open the Help menu's two windows. Prints what a reader says at each step; exits
 non-zero at the first thing a reader would miss or be told wrongly.
 
 Run with Debian's own Python (its pyatspi), inside a D-Bus session with the accessibility bus
@@ -24,6 +24,8 @@ BOUND = 20.0  # seconds for any one thing to happen; the machine may be loaded
 QUIZ = "Ульмарика"
 ENTRY = "Введите данные"
 COUNT = "Количество верных ответов:"
+INSTRUCTIONS = ("Будьте внимательны при выборе варианта ответа! Повторный выбор ответа на "
+                "вопрос недоступен!")
 # Latin texts that belong to the test itself: the answers of question 9, the About window's
 # button and the instructions' caption as laid out, and the program's title.
 LATIN_KEPT = ("PVP", "NPC", "ZPC", "OK", "Information", "ulmarika")
@@ -334,6 +336,25 @@ def run():
     xdotool("key", "Return")
     expect_event(mark, "the quiz window is active again", kind="window:activate", name=QUIZ)
     expect_event(mark, "the focus is back", kind="focus")
+
+    # The Help menu's two windows, by the mouse as a sighted helper would open them.
+    for command, caption, text in (("О программе", "О программе", None),
+                                   ("Инструкция", "Information", INSTRUCTIONS)):
+        mark = step(command)
+        click(find(quiz, "menu item", "Справка"))
+        click(find(quiz, "menu item", command))
+        window = expect_event(mark, f"{caption!r} is activated", kind="window:activate",
+                              name=caption)[5]
+        if window.getRoleName() != "dialog":
+            raise Failure(f"{caption!r} is a {window.getRoleName()!r}, not a dialog")
+        if text is not None and window.description != text:
+            raise Failure(f"{caption!r} tells {window.description!r}")
+        check_names(window)
+        expect_event(mark, f"the button of {caption!r} takes the focus", kind="focus",
+                     role="push button", name="OK")
+        mark = step(f"{command} closed")
+        xdotool("key", "Return")
+        expect_event(mark, "the quiz window is active again", kind="window:activate", name=QUIZ)
 
 
 def main():
