@@ -224,6 +224,14 @@ def run():
         find(entry, "text", label)
     check_names(entry)
 
+    # OK with the boxes empty: the warning that appears is announced.
+    mark = step("empty boxes")
+    xdotool("key", "Return")
+    warned = expect_event(mark, "the warning is announced", kind="object:state-changed:showing",
+                          role="notification", detail=1)
+    if warned[2] != "Введите верные данные":
+        raise Failure(f"announced {warned[2]!r}")
+
     # Registration, by keyboard as a participant without a mouse does it.
     mark = step("registration")
     for box, text in (("Введите фамилию:", "Ivanov"), ("Введите имя:", "Ivan")):
