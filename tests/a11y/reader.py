@@ -206,12 +206,12 @@ def check_names(window, kept=()):
 
 
 def run():
+    step("start")
     app = wait_until("the program is on the bus", application)
 
     # Start: the entry window comes up in front of the quiz window, the focus on its button.
     # Its first events may go out before the program's bridge has learnt who listens, so the
     # start is read from the tree.
-    step("start")
     entry = wait_until("the entry window is in the tree", lambda: top_level(app, "dialog", ENTRY))
     quiz = top_level(app, "frame", QUIZ)
     if quiz is None:
