@@ -1,6 +1,7 @@
 // The program's entry: creates the quiz window (the main window), the About window and the
 // entry window, in that order, and runs the event loop until the main window is closed.
 #include "platform/SessionDisplay.h"
+#include "ui/Accessible.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/ErrorBox.h"
 #include "ui/Look.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     // they are made. Message boxes keep the system's font.
     QApplication::setFont(QApplication::font(), "QMessageBox");
     QApplication::setFont(WindowFont(Font8pt));
+    InstallAccessibility();
 
     std::optional<TForm1> form1;
     try {

@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include "log/ResultLog.h"
+#include "ui/Accessible.h"
 #include "ui/ClassicTabStyle.h"
 #include "ui/ErrorBox.h"
 #include "ui/FittedLabel.h"
@@ -14,7 +15,6 @@
 #include "ui/Unit3.h"
 #include "ui/WindowPlace.h"
 
-#include <QAccessible>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -163,6 +163,7 @@ void TForm1::CreatePages(QWidget* client) {
         group->setObjectName(Numbered("RadioGroup", k));
         group->setFont(WindowFont(Font12pt));
         group->setGeometry(layout.group.rect());
+        group->setAccessibleName(label->text()); // moving onto an answer tells the question
         connect(group, &RadioGroup::Click, this, Guarded([this, k] { RadioGroupClick(k); }));
         RadioGroups[static_cast<std::size_t>(k - 1)] = group;
 
@@ -239,8 +240,7 @@ void TForm1::Button1Click() {
     const std::int32_t count = run_.FinishTest();
     res->setText(QString::number(count));
     res->Fit();
-    QAccessibleEvent announce(res, QAccessible::NameChanged); // a screen reader speaks it
-    QAccessible::updateAccessibility(&announce);
+    Announce(this, Label13->text() + QLatin1Char(' ') + res->text());
     AppendScore(run_.LogPath, count);
 }
 

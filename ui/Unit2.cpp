@@ -1,5 +1,6 @@
 #include "ui/Unit2.h"
 
+#include "ui/Accessible.h"
 #include "ui/ErrorBox.h"
 #include "ui/FittedLabel.h"
 #include "ui/LogText.h"
@@ -80,6 +81,7 @@ void TForm2::Button1Click() {
     const std::string surname = ToLogBytes(fam->text());
     if (run_.RegisterParticipant(firstName, surname) == TestRun::Registration::Rejected) {
         Label3->show();
+        Announce(this, Label3->text()); // a reader is not told a label that appears
         return;
     }
     ShowInFront(*Form1);

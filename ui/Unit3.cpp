@@ -44,6 +44,7 @@ TAboutBox1::TAboutBox1(QWidget* parent)
     auto* icon = new Picture(QStringLiteral(":/ProgramIcon.bmp"), Picture::Scaling::Pixels, panel);
     icon->setObjectName(QStringLiteral("ProgramIcon"));
     icon->setGeometry(ProgramIconPlace.rect());
+    icon->setAccessibleName(QStringLiteral("Значок программы: факел перед зданием с куполом"));
 
     TextLabel("ProductName", QStringLiteral("Мастерская «Ульмарика»"), ProductNamePosition, panel);
     TextLabel("Copyright", QStringLiteral("Авторы: разработчики Ульмарики, 2026"),

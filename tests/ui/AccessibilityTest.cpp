@@ -1,10 +1,12 @@
 #include "quiz/QuestionBank.h"
 #include "tests/ui/ProgramWindows.h"
+#include "ui/Accessible.h"
 #include "ui/RadioGroup.h"
 
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -13,7 +15,9 @@
 
 #include <memory>
 
-// What a screen reader is told: every control a participant uses has a name to speak.
+// What a screen reader is told: every control a participant uses has a name to speak. The
+// run as a reader hears it, through the real accessibility bus, is tests/a11y; these cases
+// cover what that run does not reach.
 class AccessibilityTest : public QObject {
     Q_OBJECT
 
@@ -29,6 +33,7 @@ class AccessibilityTest : public QObject {
 
 private slots:
     void init() {
+        InstallAccessibility();
         windows = std::make_unique<ProgramWindows>(ProgramWindows::HandOver::Stopped, true);
         windows->form1->show();
         windows->form2->show();
@@ -44,6 +49,10 @@ private slots:
         for (int k = 1; k <= QuestionCount; ++k)
             QCOMPARE(tabs->child(k - 1)->text(QAccessible::Name),
                      QStringLiteral("Вопрос %1").arg(k));
+        QCOMPARE(tabs->child(QuestionCount)->text(QAccessible::Name),
+                 QStringLiteral("Прокрутить влево"));
+        QCOMPARE(tabs->child(QuestionCount + 1)->text(QAccessible::Name),
+                 QStringLiteral("Прокрутить вправо"));
 
         const char* labels[] = {"Label1", "Label2", "Label3", "Label4", "Label5",
                                 "Label6", "Label7", "Label8", "Label9", "Label11"};
@@ -85,10 +94,27 @@ private slots:
         QCOMPARE(Spoken(In(form, "Button1")), QStringLiteral("ОК"));
     }
 
+    // The menu a name box opens (the menu key, or a right click) is Qt's own: its commands
+    // must reach the reader in Russian too, whichever of Qt's texts they are made from.
+    void nameBoxMenuIsRussian() {
+        std::unique_ptr<QMenu> menu(
+            In<QLineEdit>(windows->form2.get(), "fam")->createStandardContextMenu());
+        int commands = 0;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            ++commands;
+            QVERIFY2(action->text().contains(QRegularExpression(QStringLiteral("[А-Яа-я]"))),
+                     qPrintable(action->text()));
+        }
+        QVERIFY(commands >= 6);
+    }
+
     void aboutWindowSpeaks() {
         TAboutBox1* about = windows->about.get();
         QCOMPARE(Spoken(In(about, "OKButton")), QStringLiteral("OK"));
         QVERIFY(!Spoken(In(about, "ProductName")).isEmpty());
+        QVERIFY(!Spoken(In(about, "ProgramIcon")).isEmpty());
     }
 };
 

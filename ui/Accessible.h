@@ -1,0 +1,14 @@
+#pragma once
+
+class QString;
+class QWidget;
+
+// What a screen reader is told about the program's own windows and controls: the entry
+// window and the message boxes as dialogs, each answer group as a group named by its question,
+// the picture as an image, the tiles left out (the picture's description says which still
+// cover it). Installed once, before the first window is made.
+void InstallAccessibility();
+
+// Tells a screen reader, once, what has just appeared in this window, as a notification it
+// speaks without the focus moving.
+void Announce(QWidget* window, const QString& text);
