@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
 
     std::optional<TForm1> form1;
     try {
-        form1.emplace(CurrentRun);
+        form1.emplace(CurrentRun, TForm1::PageBuilding::AfterTheEntryWindow);
     } catch (const std::exception& error) {
         ReportFatal(QString::fromLocal8Bit(error.what()));
         return EXIT_FAILURE;

@@ -79,7 +79,7 @@ QString Numbered(const char* stem, int k) {
 
 } // namespace
 
-TForm1::TForm1(TestRun& run) : run_(run) {
+TForm1::TForm1(TestRun& run, PageBuilding building) : run_(run) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ульмарика"));
     setFont(WindowFont(Font8pt));
@@ -97,6 +97,11 @@ TForm1::TForm1(TestRun& run) : run_(run) {
     // The client area's colour; the menu bar keeps the system's menu colour.
     SetBackground(client, SkyBlue);
     CreatePages(client);
+    CreateQuestion(1); // in sight from the first showing
+    if (building == PageBuilding::WithTheWindow || QAccessible::isActive())
+        CompletePages();
+    else
+        QAccessible::installActivationObserver(this); // a screen reader reads every page
     CreatePicture(client);
     CreateFinish(client);
     client->setMinimumSize(ClientExtent);
@@ -149,29 +154,43 @@ void TForm1::CreatePages(QWidget* client) {
         arrow->setFocusPolicy(Qt::NoFocus);
 
     for (int k = 1; k <= QuestionCount; ++k) {
-        const Question& question = QuestionByNumber(k);
-        const PageLayout& layout = Pages[static_cast<std::size_t>(k - 1)];
         auto* page = new QWidget;
         page->setObjectName(Numbered("TabSheet", k));
         SetBackground(page, SkyBlue);
+        PageControl1->addTab(page, BankText(QuestionByNumber(k).pageCaption));
+    }
+    // A page brought to the front is complete, whenever that happens.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { CompletePages(); });
+}
 
-        const QFont questionFont = WindowFont(Font12pt, FontStyle::BoldItalic);
-        QLabel* label = TextLabel(layout.label, BankText(question.question), layout.labelPosition,
-                                  page, &questionFont);
+// Page k's question and its group of answers.
+void TForm1::CreateQuestion(int k) {
+    const Question& question = QuestionByNumber(k);
+    const PageLayout& layout = Pages[static_cast<std::size_t>(k - 1)];
+    QWidget* page = PageControl1->widget(k - 1);
 
-        auto* group = new RadioGroup(question.answers, page);
-        group->setObjectName(Numbered("RadioGroup", k));
-        group->setFont(WindowFont(Font12pt));
-        group->setGeometry(layout.group.rect());
-        group->setAccessibleName(label->text()); // moving onto an answer tells the question
-        connect(group, &RadioGroup::Click, this, Guarded([this, k] { RadioGroupClick(k); }));
-        RadioGroups[static_cast<std::size_t>(k - 1)] = group;
+    const QFont questionFont = WindowFont(Font12pt, FontStyle::BoldItalic);
+    QLabel* label = TextLabel(layout.label, BankText(question.question), layout.labelPosition, page,
+                              &questionFont);
 
-        if (k == 1) {
-            SetTextColour(label, Qt::black);
-            SetTextColour(group, Qt::black);
-        }
-        PageControl1->addTab(page, BankText(question.pageCaption));
+    auto* group = new RadioGroup(question.answers, page);
+    group->setObjectName(Numbered("RadioGroup", k));
+    group->setFont(WindowFont(Font12pt));
+    group->setGeometry(layout.group.rect());
+    group->setAccessibleName(label->text()); // moving onto an answer tells the question
+    connect(group, &RadioGroup::Click, this, Guarded([this, k] { RadioGroupClick(k); }));
+    RadioGroups[static_cast<std::size_t>(k - 1)] = group;
+
+    if (k == 1) {
+        SetTextColour(label, Qt::black);
+        SetTextColour(group, Qt::black);
+    }
+}
+
+void TForm1::CompletePages() {
+    for (int k = 1; k <= QuestionCount; ++k) {
+        if (!RadioGroups[static_cast<std::size_t>(k - 1)])
+            CreateQuestion(k);
     }
 }
 
@@ -217,6 +236,15 @@ void TForm1::CreateFinish(QWidget* client) {
     res = TextLabel("res", QString(), ResPosition, client, &red, ResHeight);
     res->setAccessibleDescription(QStringLiteral("Количество верных ответов"));
     SetTextColour(res, Qt::red);
+}
+
+TForm1::~TForm1() {
+    QAccessible::removeActivationObserver(this);
+}
+
+void TForm1::accessibilityActiveChanged(bool active) {
+    if (active)
+        CompletePages();
 }
 
 void TForm1::RadioGroupClick(int k) {
@@ -265,6 +293,17 @@ void TForm1::Timer1Timer() {
     hide();
     ShowInFront(*Form2);
     Timer1->stop();
+    // Both windows are up by the first tick: the other pages are made now, while the
+    // participant reads the entry window.
+    QTimer::singleShot(0, this, [this] { CompletePages(); });
+}
+
+// Shown again (the hand-over from the entry window), the window's pages are all there.
+void TForm1::showEvent(QShowEvent* event) {
+    if (shown_)
+        CompletePages();
+    shown_ = true;
+    QMainWindow::showEvent(event);
 }
 
 // The main window: closing it, however, ends the program; the other windows only hide.

@@ -2,6 +2,7 @@
 
 #include "quiz/TestRun.h"
 
+#include <QAccessible>
 #include <QMainWindow>
 
 #include <array>
@@ -18,11 +19,18 @@ class Tile;
 
 // The quiz window and the program's main window: ten question pages, the picture under its
 // ten tiles, the finish button and the menu. Closing it ends the program.
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, private QAccessible::ActivationObserver {
     Q_OBJECT
 public:
+    // When the pages' questions and answers are made: all with the window, or page 1 with the
+    // window and the others once the entry window is on the screen, which the program's start
+    // waits for. Either way every page is complete before it can be seen, used or read by a
+    // screen reader, and before the window is shown again.
+    enum class PageBuilding { WithTheWindow, AfterTheEntryWindow };
+
     // Throws std::runtime_error when the system cannot provide the window's timer.
-    explicit TForm1(TestRun& run);
+    explicit TForm1(TestRun& run, PageBuilding building = PageBuilding::WithTheWindow);
+    ~TForm1() override;
 
     // One body for all ten groups: question k judges its own group's checked answer and
     // hides its own tile or group.
@@ -36,10 +44,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void accessibilityActiveChanged(bool active) override;
     void CreateMenu();
     void CreatePages(QWidget* client);
+    void CreateQuestion(int k);
+    void CompletePages();
     void CreatePicture(QWidget* client);
     void CreateFinish(QWidget* client);
     void DescribePicture();
@@ -48,6 +60,7 @@ private:
     QTimer* Timer1 = nullptr;
     QTabWidget* PageControl1 = nullptr;
     std::array<RadioGroup*, QuestionCount> RadioGroups{};
+    bool shown_ = false;
     Picture* Image1 = nullptr;
     std::array<Tile*, QuestionCount> Panels{};
     QPushButton* Button1 = nullptr;
