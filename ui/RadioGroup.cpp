@@ -5,28 +5,17 @@
 
 #include <QEvent>
 #include <QPainter>
-
-namespace {
-
-// An answer as a screen reader says it: without the bullet and gap some answers begin with.
-// (A regular expression here would be compiled for each of the thirty answers at start.)
-QString Spoken(QString text) {
-    if (!text.startsWith(QChar(0x00B7)))
-        return text;
-    qsizetype gap = 1;
-    while (gap < text.size() && text.at(gap).isSpace())
-        ++gap;
-    return text.remove(0, gap);
-}
-
-} // namespace
+#include <QRegularExpression>
 
 RadioGroup::RadioGroup(const std::array<std::string_view, 3>& answers, QWidget* parent)
     : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     for (int i = 0; i < static_cast<int>(answers.size()); ++i) {
         auto* button = new AnswerButton(BankText(answers[static_cast<std::size_t>(i)]), this);
-        button->setAccessibleName(Spoken(button->text()));
+        // Spoken without the bullet and gap some answers begin with.
+        QString spoken = button->text();
+        spoken.remove(QRegularExpression(QStringLiteral("^\u00B7\\s*")));
+        button->setAccessibleName(spoken);
         buttons_.addButton(button, i);
     }
     buttons_.setExclusive(true);
