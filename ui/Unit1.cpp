@@ -160,7 +160,7 @@ void TForm1::CreatePages(QWidget* client) {
         PageControl1->addTab(page, BankText(QuestionByNumber(k).pageCaption));
     }
     // A page brought to the front is complete, whenever that happens.
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { CompletePages(); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::CompletePages);
 }
 
 // Page k's question and its group of answers.
@@ -295,7 +295,7 @@ void TForm1::Timer1Timer() {
     Timer1->stop();
     // Both windows are up by the first tick: the other pages are made now, while the
     // participant reads the entry window.
-    QTimer::singleShot(0, this, [this] { CompletePages(); });
+    QTimer::singleShot(0, this, &TForm1::CompletePages);
 }
 
 // Shown again (the hand-over from the entry window), the window's pages are all there.

@@ -33,8 +33,9 @@ QPoint FramePosition(const QWidget& window) {
     return handle ? handle->framePosition() : window.frameGeometry().topLeft();
 }
 
-QSize Grown(QSize size, const QMargins& frame) {
-    return size + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+// What the frame adds to the client's size.
+QSize FrameSize(const QMargins& frame) {
+    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
 }
 
 } // namespace
@@ -88,13 +89,13 @@ bool WindowPlace::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QSize WindowPlace::OuterSize() const {
-    return Grown(window_->size(), FrameOf(*window_));
+    return window_->size() + FrameSize(FrameOf(*window_));
 }
 
 void WindowPlace::Place() {
     const QMargins frame = FrameOf(*window_);
     if (outer_) {
-        const QSize client = *outer_ - Grown(QSize(0, 0), frame);
+        const QSize client = *outer_ - FrameSize(frame);
         if (window_->size() != client)
             window_->resize(client);
     }

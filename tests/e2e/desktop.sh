@@ -17,28 +17,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 about="О программе"
 desktop_entry="$here/../../packaging/io.github.ulmarika.Ulmarika.desktop"
 
-# A loaded machine frames and maps windows slowly: waits here are bounded in seconds.
-within() {
-    local seconds=$1 what=$2
-    shift 2
-    local deadline=$((SECONDS + seconds))
-    until "$@" >/dev/null 2>&1; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "timed out after ${seconds}s waiting until $what"
-        sleep 0.1
-    done
-}
-
-# The outer rectangle of a window by id, frame included, as "left,top WIDTHxHEIGHT".
-outer_of() {
-    local extents left right top bottom x y width height
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
-    [ -n "$extents" ] || return 1
-    IFS=, read -r left right top bottom <<<"$extents"
-    read -r x y width height < <(xwininfo -id "$1" |
-        awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-             /Width/ {w=$NF} /Height/ {h=$NF} END {print x, y, w, h}')
-    echo "$((x - left)),$((y - top)) $((width + left + right))x$((height + top + bottom))"
-}
 outer_at() { [ "$(outer_of "$1")" = "$2" ]; }
 
 # Watches a window for a while: it must keep this outer rectangle the whole time.
@@ -103,16 +81,6 @@ on_screen() {
     [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ $((left + w)) -le "$width" ] &&
         [ $((top + h)) -le "$height" ] ||
         fail "$(xprop -id "$id" WM_NAME | sed 's/.*= //') at $outer is not wholly on the ${width}x$height screen"
-}
-
-framed() { outer_of "$(mapped "$1")"; }
-
-start_desktop() {
-    start_x "$@"
-    start_window_manager
-    start_program
-    within 20 "the entry window is framed" framed "$entry"
-    within 20 "the first tick hides the quiz window" not_mapped "$quiz"
 }
 
 registered() {

@@ -117,11 +117,7 @@ case_window_manager() {
 }
 
 case_close_entry() {
-    start_x
-    start_window_manager
-    start_program
-    wait_for "the entry window is shown" is_mapped "$entry"
-    wait_for "the first tick hides the quiz window" not_mapped "$quiz"
+    start_desktop
     wmctrl -c "$entry"
     expect_exit 0
     [ ! -e "$log" ] || fail "closing the entry window wrote the log"

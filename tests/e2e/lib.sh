@@ -40,17 +40,20 @@ fail() {
     exit 1
 }
 
-# waits up to about five seconds for a command to succeed
-wait_for() {
-    local what=$1
-    shift
-    local tries=100
+# within SECONDS WHAT COMMAND...: waits, bounded in seconds, until the command succeeds. A
+# loaded machine frames and maps windows slowly.
+within() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
     until "$@" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || fail "timed out waiting until $what"
-        sleep 0.05
+        [ "$SECONDS" -lt "$deadline" ] || fail "timed out after ${seconds}s waiting until $what"
+        sleep 0.1
     done
 }
+
+# waits up to about five seconds for a command to succeed
+wait_for() { within 5 "$@"; }
 
 # start_x [WIDTHxHEIGHT]: 1280x1024 unless told
 start_x() {
@@ -168,18 +171,34 @@ register_pasted() {
     xdotool key Tab Return
 }
 
-# The window's outer rectangle, frame included, as "left,top WIDTHxHEIGHT".
-outer_is() {
-    local id extents left right top bottom x y width height
-    id=$(mapped "$1")
-    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+# The outer rectangle of a window by id, frame included, as "left,top WIDTHxHEIGHT".
+outer_of() {
+    local extents left right top bottom x y width height
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
     [ -n "$extents" ] || return 1
     IFS=, read -r left right top bottom <<<"$extents"
-    read -r x y width height < <(xwininfo -id "$id" |
+    read -r x y width height < <(xwininfo -id "$1" |
         awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
              /Width/ {w=$NF} /Height/ {h=$NF} END {print x, y, w, h}')
-    local outer="$((x - left)),$((y - top)) $((width + left + right))x$((height + top + bottom))"
-    echo "$outer (client $x,$y ${width}x$height, frame $extents)" >"$work/outer"
+    echo "$((x - left)),$((y - top)) $((width + left + right))x$((height + top + bottom))"
+}
+framed() { outer_of "$(mapped "$1")"; }
+
+# The mapped window with this title has this outer rectangle; the last one seen is kept for
+# a failure's message.
+outer_is() {
+    local outer
+    outer=$(outer_of "$(mapped "$1")") || return 1
+    echo "$outer" >"$work/outer"
     [ "$outer" = "$2" ]
+}
+
+# The program under a window manager, up to the entry window alone on the screen.
+start_desktop() {
+    start_x "$@"
+    start_window_manager
+    start_program
+    within 20 "the entry window is framed" framed "$entry"
+    within 20 "the first tick hides the quiz window" not_mapped "$quiz"
 }
 

@@ -16,11 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 head='\r\nPetrov Ivan '
 
 begin() {
-    start_x
-    start_window_manager
-    start_program
-    wait_for "the entry window is shown" is_mapped "$entry"
-    wait_for "the first tick hides the quiz window" not_mapped "$quiz"
+    start_desktop
     register "Petrov" "Ivan"
     wait_for "the quiz window is shown" is_mapped "$quiz"
     wait_for "the quiz window is active" active_is "$quiz"
