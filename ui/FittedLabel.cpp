@@ -1,7 +1,11 @@
 #include "ui/FittedLabel.h"
 
 FittedLabel::FittedLabel(const QString& text, QWidget* parent, int fixedHeight)
-    : QLabel(text, parent), fixedHeight_(fixedHeight) {}
+    : QLabel(text, parent), fixedHeight_(fixedHeight) {
+    // A widget never resized is sized by Qt to its hint as it is shown, before showEvent:
+    // that would measure every label twice, and an empty one in a font nothing else needs yet.
+    resize(0, fixedHeight_);
+}
 
 void FittedLabel::Fit() {
     // An empty label needs no font to be measured.
