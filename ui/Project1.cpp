@@ -6,12 +6,13 @@
 #include "ui/ErrorBox.h"
 #include "ui/Look.h"
 #include "ui/Present.h"
+#include "ui/ProgramStyle.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/WindowIcon.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(nullptr);
     // The main window decides when the program ends, not the last window to close.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ulmarika.ico")));
+    ProgramStyle::Install();
+    QApplication::setWindowIcon(WindowIcon());
     // Every window sets the window font; as the default too, no other font is loaded while
     // they are made. Message boxes keep the system's font.
     QApplication::setFont(QApplication::font(), "QMessageBox");

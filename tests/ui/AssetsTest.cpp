@@ -1,4 +1,5 @@
 #include "ui/Picture.h"
+#include "ui/WindowIcon.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -40,6 +41,20 @@ private slots:
         const QImage image = reader.read();
         QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
         QCOMPARE(image.size(), size);
+    }
+
+    // The window icon is compiled in as pixels; they must be the icon file's, mask and all.
+    void windowIconIsTheIconFile() {
+        LoadAssets();
+        const QImage file =
+            QImage(QStringLiteral(":/ulmarika.ico")).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!file.isNull());
+        const QIcon icon = WindowIcon();
+        QCOMPARE(icon.availableSizes(), QList<QSize>{file.size()});
+        const QImage shown =
+            icon.pixmap(file.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(shown, file);
+        QVERIFY(qAlpha(shown.pixel(0, 0)) == 0); // the corners are see-through
     }
 
     void photographIsABaselineJpeg() {
