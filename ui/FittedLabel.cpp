@@ -9,7 +9,16 @@ FittedLabel::FittedLabel(const QString& text, QWidget* parent, int fixedHeight)
 
 void FittedLabel::Fit() {
     // An empty label needs no font to be measured.
-    const QSize hint = text().isEmpty() ? QSize(0, 0) : sizeHint();
+    if (text().isEmpty()) {
+        resize(0, fixedHeight_);
+        return;
+    }
+    // A wrapped label keeps its width and takes the height its lines need.
+    if (wordWrap()) {
+        resize(width(), fixedHeight_ ? fixedHeight_ : heightForWidth(width()));
+        return;
+    }
+    const QSize hint = sizeHint();
     resize(hint.width(), fixedHeight_ ? fixedHeight_ : hint.height());
 }
 

@@ -7,7 +7,7 @@
 
 // A label that is as large as its text, sized when it is shown and so laid out only when it
 // is seen: a page's labels cost nothing until their page comes up. A fixed height, if given,
-// stays.
+// stays. A label that wraps its words keeps its width and grows to its lines.
 class FittedLabel : public QLabel {
 public:
     FittedLabel(const QString& text, QWidget* parent, int fixedHeight = 0);

@@ -8,11 +8,13 @@
 namespace {
 
 // Asking first for a family that is not installed costs a search for a substitute on every
-// new font, so it is asked for only where it is there.
+// new font, so it is asked for only where it is there. Looked up among the installed families
+// by name: hasFamily would first run the family through the font configuration's rules.
 const QStringList& WindowFamilies() {
     static const QStringList families = [] {
         QStringList list{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
-        if (QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")))
+        if (QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"),
+                                               Qt::CaseInsensitive))
             list.prepend(QStringLiteral("MS Sans Serif"));
         return list;
     }();

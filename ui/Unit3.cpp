@@ -55,7 +55,6 @@ TAboutBox1::TAboutBox1(QWidget* parent)
         CommentsPlace.rect().topLeft(), panel);
     comments->setWordWrap(true);
     comments->setFixedWidth(CommentsPlace.width);
-    comments->setFixedHeight(comments->heightForWidth(CommentsPlace.width));
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
