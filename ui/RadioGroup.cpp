@@ -5,17 +5,27 @@
 
 #include <QEvent>
 #include <QPainter>
-#include <QRegularExpression>
+
+namespace {
+
+// An answer as a reader speaks it: without the bullet and gap some answers begin with.
+QString SpokenAnswer(const QString& shown) {
+    if (!shown.startsWith(QChar(0x00B7)))
+        return shown;
+    qsizetype start = 1;
+    while (start < shown.size() && shown.at(start).isSpace())
+        ++start;
+    return shown.mid(start);
+}
+
+} // namespace
 
 RadioGroup::RadioGroup(const std::array<std::string_view, 3>& answers, QWidget* parent)
     : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     for (int i = 0; i < static_cast<int>(answers.size()); ++i) {
         auto* button = new AnswerButton(BankText(answers[static_cast<std::size_t>(i)]), this);
-        // Spoken without the bullet and gap some answers begin with.
-        QString spoken = button->text();
-        spoken.remove(QRegularExpression(QStringLiteral("^\u00B7\\s*")));
-        button->setAccessibleName(spoken);
+        button->setAccessibleName(SpokenAnswer(button->text()));
         buttons_.addButton(button, i);
     }
     buttons_.setExclusive(true);
