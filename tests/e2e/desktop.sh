@@ -16,6 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 about="О программе"
 desktop_entry="$here/../../packaging/io.github.ulmarika.Ulmarika.desktop"
+icon_file="$here/../../assets/ulmarika.ico"
 
 outer_at() { [ "$(outer_of "$1")" = "$2" ]; }
 
@@ -113,6 +114,17 @@ listed() {
     done
 }
 
+# The icon a task bar shows for a window: 32 x 32, pixel for pixel the program's icon file.
+shows_program_icon() {
+    xprop -id "$1" -notype 32c _NET_WM_ICON | /usr/bin/python3 -c '
+import subprocess, sys
+shown = [int(v) for v in sys.stdin.read().partition("=")[2].replace(",", " ").split()]
+rgba = subprocess.run(["convert", sys.argv[1], "-depth", "8", "rgba:-"],
+                      capture_output=True, check=True).stdout
+icon = [a << 24 | r << 16 | g << 8 | b for r, g, b, a in zip(*[iter(rgba)] * 4)]
+sys.exit(0 if shown == [32, 32] + icon else 1)' "$icon_file"
+}
+
 expect_listed() {
     local title=$1 why=$2 ids
     ids=$(listed)
@@ -200,6 +212,8 @@ case_taskbar() {
     class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
     xprop -id "$id" WM_CLASS | grep -q ", \"$class\"\$" ||
         fail "the desktop entry's class $class is not the window's $(xprop -id "$id" WM_CLASS)"
+    shows_program_icon "$id" ||
+        fail "the task bar's icon is not the program's: $(xprop -id "$id" _NET_WM_ICON | head -c 300)"
 
     register "Ivanov" "Ivan"
     within 20 "the error box is shown" is_mapped "ulmarika"
