@@ -63,8 +63,8 @@ QIcon ProgramStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption
                                  const QWidget* widget) const {
     if (standardIcon != SP_ToolBarHorizontalExtensionButton || option)
         return QProxyStyle::standardIcon(standardIcon, option, widget);
-    // The style's widget argument only says which screen the icon is for; the widget may be
-    // gone by the time the icon is first drawn.
+    // Made without the widget, which may be gone by the time the icon is first drawn; this
+    // icon does not depend on it.
     return QIcon(new DeferredIconEngine([style = QPointer<QStyle>(baseStyle()), standardIcon] {
         return style ? style->standardIcon(standardIcon) : QIcon();
     }));
