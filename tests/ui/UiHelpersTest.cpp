@@ -59,7 +59,6 @@ private slots:
         QCOMPARE(ErrorBoxText(message), shown);
     }
 
-    // The one delivery helper: an I/O error leaves the handler at once and shows the box.
     // A 1024 x 768 area below a 30-pixel panel, and the quiz window's outer size.
     void fitInto_data() {
         QTest::addColumn<QPoint>("place");
@@ -102,6 +101,7 @@ private slots:
         QCOMPARE(CentreOn(screen, outer), corner);
     }
 
+    // The one delivery helper: an I/O error leaves the handler at once and shows the box.
     void runHandlerShowsAnIoErrorInTheErrorBox() {
         bool after = false;
         SeenBox box;
