@@ -1,13 +1,11 @@
 #include "ui/Accessible.h"
 
 #include "ui/Picture.h"
-#include "ui/QtTexts.h"
 #include "ui/RadioGroup.h"
 #include "ui/Tile.h"
 #include "ui/Unit2.h"
 
 #include <QAccessibleWidget>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -176,21 +174,15 @@ QAccessibleInterface* ProgramAccessible(const QString&, QObject* object) {
 } // namespace
 
 void InstallAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(ProgramAccessible);
-        InstallQtTexts();
-        return true;
-    }();
-    (void)installed;
+    QAccessible::installFactory(ProgramAccessible);
 }
 
 void Announce(QWidget* window, const QString& text) {
-    Announcement* announcement = nullptr;
     for (QObject* child : window->children()) {
-        if (auto* found = dynamic_cast<Announcement*>(child))
-            announcement = found;
+        if (auto* announcement = dynamic_cast<Announcement*>(child)) {
+            announcement->Say(text);
+            return;
+        }
     }
-    if (!announcement)
-        announcement = new Announcement(window);
-    announcement->Say(text);
+    (new Announcement(window))->Say(text);
 }

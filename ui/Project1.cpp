@@ -7,6 +7,7 @@
 #include "ui/Look.h"
 #include "ui/Present.h"
 #include "ui/ProgramStyle.h"
+#include "ui/QtTexts.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     // they are made. Message boxes keep the system's font.
     QApplication::setFont(QApplication::font(), "QMessageBox");
     QApplication::setFont(WindowFont(Font8pt));
+    InstallQtTexts();
     InstallAccessibility();
 
     std::optional<TForm1> form1;

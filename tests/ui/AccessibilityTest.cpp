@@ -1,6 +1,7 @@
 #include "quiz/QuestionBank.h"
 #include "tests/ui/ProgramWindows.h"
 #include "ui/Accessible.h"
+#include "ui/QtTexts.h"
 #include "ui/RadioGroup.h"
 
 #include <QAccessible>
@@ -32,8 +33,12 @@ class AccessibilityTest : public QObject {
     }
 
 private slots:
-    void init() {
+    // As the program does at start, once.
+    void initTestCase() {
+        InstallQtTexts();
         InstallAccessibility();
+    }
+    void init() {
         windows = std::make_unique<ProgramWindows>(ProgramWindows::HandOver::Stopped, true);
         windows->form1->show();
         windows->form2->show();
