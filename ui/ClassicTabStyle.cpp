@@ -12,7 +12,8 @@ constexpr int CaptionLeading = 6; // over the font's height: 12 + 6 in the 8-poi
 } // namespace
 
 ClassicTabStyle::ClassicTabStyle(QWidget* owner) {
-    // Over the application's style, which it does not own.
+    // Qt gives it a base of its own, of the desktop's style or the one -style names; the
+    // widget owns the pair.
     setParent(owner);
     owner->setStyle(this);
 }

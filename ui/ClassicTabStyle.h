@@ -2,9 +2,9 @@
 
 #include <QProxyStyle>
 
-// The classic page control's tabs: each one its caption with about 6 pixels on either side, and
+// The classic page control's tabs: each one its caption with 5 pixels on either side, and
 // 18 pixels high in the 8-point font, so that ten short captions share one row of a
-// 593-pixel control. Everything else is drawn and measured by the window's own style.
+// 593-pixel control. Everything else is drawn and measured as the desktop's style does it.
 class ClassicTabStyle : public QProxyStyle {
 public:
     // Owned by the widget it is set on.
