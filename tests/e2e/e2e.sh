@@ -105,12 +105,8 @@ case_window_manager() {
     wait_for "the entry window is shown" is_mapped "$entry"
     register "Petrov" "Ivan"
     wait_for "the quiz window is shown" is_mapped "$quiz"
-    local tries=100
-    until outer_is "$quiz" "194,156 979x520"; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || fail "the quiz window's outer rectangle is $(cat "$work/outer" 2>/dev/null)"
-        sleep 0.05
-    done
+    within 20 "the quiz window's outer rectangle is 194,156 979x520" \
+        outer_at "$(mapped "$quiz")" "194,156 979x520"
     screenshot framed
     wmctrl -c "$quiz"
     expect_exit 0

@@ -41,13 +41,15 @@ fail() {
 }
 
 # within SECONDS WHAT COMMAND...: waits, bounded in seconds, until the command succeeds. A
-# loaded machine frames and maps windows slowly.
+# loaded machine frames and maps windows slowly. On a timeout, what the command printed on its
+# last try goes into the message.
 within() {
-    local seconds=$1 what=$2
+    local seconds=$1 what=$2 seen="$work/within"
     shift 2
     local deadline=$((SECONDS + seconds))
-    until "$@" >/dev/null 2>&1; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "timed out after ${seconds}s waiting until $what"
+    until "$@" >"$seen" 2>/dev/null; do
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "timed out after ${seconds}s waiting until $what$([ -s "$seen" ] && echo " (last seen: $(cat "$seen"))")"
         sleep 0.1
     done
 }
@@ -184,12 +186,12 @@ outer_of() {
 }
 framed() { outer_of "$(mapped "$1")"; }
 
-# The mapped window with this title has this outer rectangle; the last one seen is kept for
-# a failure's message.
-outer_is() {
+# The window with this id has this outer rectangle; the one it has is printed, for a wait's
+# failure.
+outer_at() {
     local outer
-    outer=$(outer_of "$(mapped "$1")") || return 1
-    echo "$outer" >"$work/outer"
+    outer=$(outer_of "$1") || return 1
+    echo "$outer"
     [ "$outer" = "$2" ]
 }
 
