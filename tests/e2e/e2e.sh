@@ -99,10 +99,7 @@ case_locked_log() {
 
 # With a window manager: frames, and closing windows from their caption bars.
 case_window_manager() {
-    start_x
-    start_window_manager
-    start_program
-    wait_for "the entry window is shown" is_mapped "$entry"
+    start_desktop
     register "Petrov" "Ivan"
     wait_for "the quiz window is shown" is_mapped "$quiz"
     within 20 "the quiz window's outer rectangle is 194,156 979x520" \
