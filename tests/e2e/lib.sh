@@ -111,14 +111,11 @@ expected: $(xxd "$expected")
 actual:   $(xxd "$log")"
 }
 
+ended() { ! kill -0 "$app" 2>/dev/null; }
+
 expect_exit() {
     local want=$1 code=0
-    local tries=100
-    while kill -0 "$app" 2>/dev/null; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || fail "the program did not end"
-        sleep 0.05
-    done
+    wait_for "the program ends" ended
     wait "$app" || code=$?
     [ "$code" = "$want" ] || fail "exit code $code, expected $want"
 }
