@@ -38,8 +38,7 @@ settles_at() {
 drag_by() {
     local id=$1 dx=$2 dy=$3 before x y
     before=$(outer_of "$id")
-    read -r x y < <(xwininfo -id "$id" |
-        awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+    read -r x y _ < <(client_of "$id")
     local grab_x=$((x + 40)) grab_y=$((y - 8)) step
     xdotool mousemove "$grab_x" "$grab_y" mousedown 1
     for step in 1 2 3 4; do

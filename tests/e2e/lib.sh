@@ -170,15 +170,20 @@ register_pasted() {
     xdotool key Tab Return
 }
 
+# The client area of a window by id, on the screen, as "X Y WIDTH HEIGHT".
+client_of() {
+    xwininfo -id "$1" |
+        awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+             /Width/ {w=$NF} /Height/ {h=$NF} END {print x, y, w, h}'
+}
+
 # The outer rectangle of a window by id, frame included, as "left,top WIDTHxHEIGHT".
 outer_of() {
     local extents left right top bottom x y width height
     extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
     [ -n "$extents" ] || return 1
     IFS=, read -r left right top bottom <<<"$extents"
-    read -r x y width height < <(xwininfo -id "$1" |
-        awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-             /Width/ {w=$NF} /Height/ {h=$NF} END {print x, y, w, h}')
+    read -r x y width height < <(client_of "$1")
     echo "$((x - left)),$((y - top)) $((width + left + right))x$((height + top + bottom))"
 }
 framed() { outer_of "$(mapped "$1")"; }
