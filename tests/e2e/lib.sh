@@ -121,7 +121,8 @@ expect_exit() {
 }
 
 # The quiz window's client area starts below the menu bar; a page's below the tab row.
-# Window-relative positions of what the participant clicks (no window manager, so no frame):
+# Positions of what the participant clicks, relative to the window itself, so that a window
+# manager's frame around it moves none of them:
 click_in() {
     local id
     id=$(mapped "$1")
