@@ -86,21 +86,25 @@ def expect_event(mark, what, **match):
     return wait_until(what, lambda: since(mark, **match))[0]
 
 
+def children(acc):
+    """An object's children; one that went away while it was read is left out."""
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is not None:
+            yield child
+
+
 def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "ulmarika":
+    for app in children(pyatspi.Registry.getDesktop(0)):
+        if app.name == "ulmarika":
             return app
     return None
 
 
 def walk(acc):
     yield acc
-    for i in range(acc.childCount):
-        child = acc.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
+    for child in children(acc):
+        yield from walk(child)
 
 
 def showing(acc):
@@ -108,9 +112,8 @@ def showing(acc):
 
 
 def top_level(app, role, name):
-    for i in range(app.childCount):
-        window = app.getChildAtIndex(i)
-        if window is not None and window.name == name:
+    for window in children(app):
+        if window.name == name:
             if window.getRoleName() != role:
                 raise Failure(f"the window {name!r} is a {window.getRoleName()!r}, not a {role!r}")
             return window
@@ -248,23 +251,18 @@ def run():
     if len(groups) != 10:
         raise Failure(f"{len(groups)} answer groups, expected 10")
     for group in groups:
-        page = group.parent
-        labels = [page.getChildAtIndex(i).name for i in range(page.childCount)
-                  if page.getChildAtIndex(i).getRoleName() == "label"]
+        labels = [acc.name for acc in children(group.parent) if acc.getRoleName() == "label"]
         if not group.name or labels != [group.name]:
             raise Failure(f"an answer group is named {group.name!r} beside the question {labels}")
-        if [group.getChildAtIndex(i).getRoleName() for i in range(group.childCount)] != \
-                ["radio button"] * 3:
+        if [acc.getRoleName() for acc in children(group)] != ["radio button"] * 3:
             raise Failure(f"the group {group.name!r} does not hold three answers")
     picture = find(quiz, "image")
     if not picture.name or picture.description != \
             "Закрытые плитки: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10":
         raise Failure(f"the picture reads {picture.name!r} / {picture.description!r}")
     px, py, pw, ph = extents(picture)
-    beside = picture.parent
-    for i in range(beside.childCount):
-        other = beside.getChildAtIndex(i)
-        if other is None or other == picture or not showing(other):
+    for other in children(picture.parent):
+        if other == picture or not showing(other):
             continue
         x, y, w, h = extents(other)
         if x < px + pw and px < x + w and y < py + ph and py < y + h:

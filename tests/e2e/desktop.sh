@@ -18,8 +18,6 @@ about="О программе"
 desktop_entry="$here/../../packaging/io.github.ulmarika.Ulmarika.desktop"
 icon_file="$here/../../assets/ulmarika.ico"
 
-outer_at() { [ "$(outer_of "$1")" = "$2" ]; }
-
 # Watches a window for a while: it must keep this outer rectangle the whole time.
 stays_at() {
     local id=$1 want=$2 seconds=$3 why=$4 now
@@ -40,8 +38,7 @@ settles_at() {
 drag_by() {
     local id=$1 dx=$2 dy=$3 before x y
     before=$(outer_of "$id")
-    read -r x y < <(xwininfo -id "$id" |
-        awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+    read -r x y _ < <(client_of "$id")
     local grab_x=$((x + 40)) grab_y=$((y - 8)) step
     xdotool mousemove "$grab_x" "$grab_y" mousedown 1
     for step in 1 2 3 4; do
@@ -160,8 +157,7 @@ case_about_place() {
     size=${outer#* }
     width=${size%x*} height=${size#*x}
     local centred="$(((1280 - width) / 2)),$(((1024 - height) / 2)) $size"
-    within 20 "the About window is centred at $centred (it is at $(outer_of "$id"))" \
-        outer_at "$id" "$centred"
+    within 20 "the About window is centred at $centred" outer_at "$id" "$centred"
     screenshot about-centred
     drag_by "$id" -150 -90
     stays_at "$id" "$moved" 3 "after a move right after showing"
@@ -186,8 +182,7 @@ case_small_screen() {
     start_desktop 1024x768
     on_screen "$(mapped "$entry")"
     registered
-    within 20 "the quiz window fits the screen (it is at $(framed "$quiz"))" \
-        outer_at "$(mapped "$quiz")" "45,156 979x520"
+    within 20 "the quiz window fits the screen" outer_at "$(mapped "$quiz")" "45,156 979x520"
     screenshot quiz-1024x768
     open_about
     on_screen "$(mapped "$about")"

@@ -99,18 +99,11 @@ case_locked_log() {
 
 # With a window manager: frames, and closing windows from their caption bars.
 case_window_manager() {
-    start_x
-    start_window_manager
-    start_program
-    wait_for "the entry window is shown" is_mapped "$entry"
+    start_desktop
     register "Petrov" "Ivan"
     wait_for "the quiz window is shown" is_mapped "$quiz"
-    local tries=100
-    until outer_is "$quiz" "194,156 979x520"; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || fail "the quiz window's outer rectangle is $(cat "$work/outer" 2>/dev/null)"
-        sleep 0.05
-    done
+    within 20 "the quiz window's outer rectangle is 194,156 979x520" \
+        outer_at "$(mapped "$quiz")" "194,156 979x520"
     screenshot framed
     wmctrl -c "$quiz"
     expect_exit 0

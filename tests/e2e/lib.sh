@@ -41,13 +41,15 @@ fail() {
 }
 
 # within SECONDS WHAT COMMAND...: waits, bounded in seconds, until the command succeeds. A
-# loaded machine frames and maps windows slowly.
+# loaded machine frames and maps windows slowly. On a timeout, what the command printed on its
+# last try goes into the message.
 within() {
-    local seconds=$1 what=$2
+    local seconds=$1 what=$2 seen="$work/within"
     shift 2
     local deadline=$((SECONDS + seconds))
-    until "$@" >/dev/null 2>&1; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "timed out after ${seconds}s waiting until $what"
+    until "$@" >"$seen" 2>/dev/null; do
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "timed out after ${seconds}s waiting until $what$([ -s "$seen" ] && echo " (last seen: $(cat "$seen"))")"
         sleep 0.1
     done
 }
@@ -109,20 +111,18 @@ expected: $(xxd "$expected")
 actual:   $(xxd "$log")"
 }
 
+ended() { ! kill -0 "$app" 2>/dev/null; }
+
 expect_exit() {
     local want=$1 code=0
-    local tries=100
-    while kill -0 "$app" 2>/dev/null; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || fail "the program did not end"
-        sleep 0.05
-    done
+    wait_for "the program ends" ended
     wait "$app" || code=$?
     [ "$code" = "$want" ] || fail "exit code $code, expected $want"
 }
 
 # The quiz window's client area starts below the menu bar; a page's below the tab row.
-# Window-relative positions of what the participant clicks (no window manager, so no frame):
+# Positions of what the participant clicks, relative to the window itself, so that a window
+# manager's frame around it moves none of them:
 click_in() {
     local id
     id=$(mapped "$1")
@@ -171,25 +171,30 @@ register_pasted() {
     xdotool key Tab Return
 }
 
+# The client area of a window by id, on the screen, as "X Y WIDTH HEIGHT".
+client_of() {
+    xwininfo -id "$1" |
+        awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+             /Width/ {w=$NF} /Height/ {h=$NF} END {print x, y, w, h}'
+}
+
 # The outer rectangle of a window by id, frame included, as "left,top WIDTHxHEIGHT".
 outer_of() {
     local extents left right top bottom x y width height
     extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
     [ -n "$extents" ] || return 1
     IFS=, read -r left right top bottom <<<"$extents"
-    read -r x y width height < <(xwininfo -id "$1" |
-        awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-             /Width/ {w=$NF} /Height/ {h=$NF} END {print x, y, w, h}')
+    read -r x y width height < <(client_of "$1")
     echo "$((x - left)),$((y - top)) $((width + left + right))x$((height + top + bottom))"
 }
 framed() { outer_of "$(mapped "$1")"; }
 
-# The mapped window with this title has this outer rectangle; the last one seen is kept for
-# a failure's message.
-outer_is() {
+# The window with this id has this outer rectangle; the one it has is printed, for a wait's
+# failure.
+outer_at() {
     local outer
-    outer=$(outer_of "$(mapped "$1")") || return 1
-    echo "$outer" >"$work/outer"
+    outer=$(outer_of "$1") || return 1
+    echo "$outer"
     [ "$outer" = "$2" ]
 }
 
