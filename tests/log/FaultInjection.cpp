@@ -31,10 +31,10 @@ template <typename F> F Real(const char* name) {
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
-// True when this call is the one to fail; sets errno for it.
-bool Hit(SystemCall call, int fd) {
+// True when this call, made on the armed file, is the one to fail; sets errno for it.
+bool Strikes(SystemCall call, bool onArmedFile) {
     Armed& s = State();
-    if (!s.on || s.delivered || s.call != call || !s.fds.contains(fd))
+    if (!s.on || s.delivered || s.call != call || !onArmedFile)
         return false;
     if (--s.left > 0)
         return false;
@@ -43,15 +43,12 @@ bool Hit(SystemCall call, int fd) {
     return true;
 }
 
+bool Hit(SystemCall call, int fd) {
+    return Strikes(call, State().fds.contains(fd));
+}
+
 bool HitOpen(const char* path) {
-    Armed& s = State();
-    if (!s.on || s.delivered || s.call != SystemCall::Open || s.path != path)
-        return false;
-    if (--s.left > 0)
-        return false;
-    s.delivered = true;
-    errno = s.err;
-    return true;
+    return Strikes(SystemCall::Open, State().path == path);
 }
 
 int Opened(const char* path, int fd) {
