@@ -58,6 +58,11 @@ int Opened(const char* path, int fd) {
     return fd;
 }
 
+// An open's third argument, passed only when its flags may create a file.
+mode_t ModeArgument(int flags, va_list args) {
+    return (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
+}
+
 // Every open goes through openat; a path relative to a folder's descriptor never names the
 // armed file, which is given by its full path.
 int OpenThrough(const char* name, int dir, const char* path, int flags, mode_t mode) {
@@ -127,7 +132,7 @@ extern "C" {
 int open(const char* path, int flags, ...) {
     va_list args;
     va_start(args, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
+    const mode_t mode = ModeArgument(flags, args);
     va_end(args);
     return OpenThrough("openat", AT_FDCWD, path, flags, mode);
 }
@@ -135,7 +140,7 @@ int open(const char* path, int flags, ...) {
 int open64(const char* path, int flags, ...) {
     va_list args;
     va_start(args, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
+    const mode_t mode = ModeArgument(flags, args);
     va_end(args);
     return OpenThrough("openat64", AT_FDCWD, path, flags, mode);
 }
@@ -143,7 +148,7 @@ int open64(const char* path, int flags, ...) {
 int openat(int dir, const char* path, int flags, ...) {
     va_list args;
     va_start(args, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
+    const mode_t mode = ModeArgument(flags, args);
     va_end(args);
     return OpenThrough("openat", dir, path, flags, mode);
 }
@@ -151,7 +156,7 @@ int openat(int dir, const char* path, int flags, ...) {
 int openat64(int dir, const char* path, int flags, ...) {
     va_list args;
     va_start(args, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
+    const mode_t mode = ModeArgument(flags, args);
     va_end(args);
     return OpenThrough("openat64", dir, path, flags, mode);
 }
