@@ -1,13 +1,12 @@
 #include "log/ResultLogReader.h"
 
+#include "platform/TextFile.h"
+
 #include <algorithm>
 
 namespace {
 
 constexpr std::string_view LineBreak = "\r\n";
-// The writer looks for the marker among this many bytes at the end of the file.
-constexpr std::size_t MarkerWindow = 128;
-constexpr char Marker = '\x0E';
 
 bool AllDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -37,8 +36,9 @@ LogRecord ReadRecord(int number, std::size_t offset, std::string_view text) {
 
 // Where the next write of the program will cut the file, if it will.
 std::size_t MarkerOffset(std::string_view bytes) {
-    const std::size_t start = bytes.size() > MarkerWindow ? bytes.size() - MarkerWindow : 0;
-    return bytes.find(Marker, start);
+    constexpr std::size_t window = TextFile::TailWindow;
+    const std::size_t start = bytes.size() > window ? bytes.size() - window : 0;
+    return bytes.find(TextFile::TailMarker, start);
 }
 
 } // namespace

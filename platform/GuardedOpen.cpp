@@ -20,6 +20,14 @@ int OpenRetrying(int dir, const char* path, int flags) {
     return fd;
 }
 
+// The folder part of a host path: "." for a bare name.
+std::string FolderOf(const std::string& hostPath) {
+    const auto slash = hostPath.find_last_of('/');
+    return slash == std::string::npos ? std::string(".")
+           : slash == 0               ? std::string("/")
+                                      : hostPath.substr(0, slash);
+}
+
 bool IsFolder(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -87,13 +95,6 @@ OpenedFile OpenThroughLink(const std::string& hostPath, int flags) {
 }
 
 } // namespace
-
-std::string FolderOf(const std::string& hostPath) {
-    const auto slash = hostPath.find_last_of('/');
-    return slash == std::string::npos ? std::string(".")
-           : slash == 0               ? std::string("/")
-                                      : hostPath.substr(0, slash);
-}
 
 OpenedFile OpenGuarded(const std::string& hostPath, int flags, Creation creation) {
     const char* path = hostPath.c_str();

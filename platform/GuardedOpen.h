@@ -21,6 +21,3 @@ OpenedFile OpenGuarded(const std::string& hostPath, int flags, Creation creation
 // Gives a file just created the group's or everyone's read and write permission where its
 // folder gives them write permission. Nothing changes in a private folder.
 void ShareLikeFolder(int fd, const std::string& hostPath);
-
-// The folder part of a host path: "." for a bare name.
-std::string FolderOf(const std::string& hostPath);

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr char TailMarker = 0x0E;
-
 // An open-file-description lock: held by this open alone, so even a second open in the same
 // process is refused, and released by the close.
 int LockWhole(int fd) {
@@ -91,7 +89,7 @@ void TextFile::CutAtMarker(int fd) {
     }
     if (!S_ISREG(st.st_mode) || st.st_size == 0)
         return;
-    std::array<char, BufferSize> tail;
+    std::array<char, TailWindow> tail;
     const off_t want = std::min<off_t>(st.st_size, static_cast<off_t>(tail.size()));
     const off_t start = st.st_size - want;
     ssize_t got;

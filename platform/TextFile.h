@@ -18,6 +18,10 @@
 class TextFile {
 public:
     static constexpr std::size_t BufferSize = 128;
+    // The byte Append cuts at and how many bytes at the end it looks through for one: a
+    // reader of the file tells from them where the next append will cut.
+    static constexpr char TailMarker = 0x0E;
+    static constexpr std::size_t TailWindow = BufferSize;
 
     TextFile() = default;
     ~TextFile();

@@ -64,10 +64,14 @@ std::string NoteText(const LogNote& note) {
     return {};
 }
 
-Row RecordRow(const LogRecord& record, bool printable) {
+// A terminal shows the control bytes a participant's cells may hold as pictures; a CSV field
+// keeps them as they are.
+enum class ControlBytes { Kept, AsPictures };
+
+Row RecordRow(const LogRecord& record, ControlBytes controls) {
     std::string participant = Windows1251ToUtf8(record.Participant);
     std::string finishes = FinishesText(record);
-    if (printable) {
+    if (controls == ControlBytes::AsPictures) {
         participant = Printable(participant);
         finishes = Printable(finishes);
     }
@@ -142,7 +146,7 @@ std::string TableReport(const std::string& fileName, const LogContents& log) {
     if (!log.Records.empty()) {
         std::vector<Row> rows = {Headers};
         for (const LogRecord& record : log.Records)
-            rows.push_back(RecordRow(record, true));
+            rows.push_back(RecordRow(record, ControlBytes::AsPictures));
         out +=
             AlignColumns(rows, {Align::Right, Align::Left, Align::Left, Align::Right, Align::Left});
     }
@@ -162,7 +166,7 @@ std::string CsvHeader(FileColumn file) {
 std::string CsvRows(const std::string& fileName, const LogContents& log, FileColumn file) {
     std::string out;
     for (const LogRecord& record : log.Records)
-        out += CsvLine(fileName, RecordRow(record, false), file);
+        out += CsvLine(fileName, RecordRow(record, ControlBytes::Kept), file);
     for (const LogNote& note : log.Notes)
         out += CsvLine(fileName, {"", Windows1251ToUtf8(note.Bytes), "", "", NoteText(note)}, file);
     return out;

@@ -31,10 +31,10 @@ template <typename F> F Real(const char* name) {
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
-// True when this call is the one to fail; sets errno for it.
-bool Hit(SystemCall call, int fd) {
+// True when this call, made on the armed file, is the one to fail; sets errno for it.
+bool Strikes(SystemCall call, bool onArmedFile) {
     Armed& s = State();
-    if (!s.on || s.delivered || s.call != call || !s.fds.contains(fd))
+    if (!s.on || s.delivered || s.call != call || !onArmedFile)
         return false;
     if (--s.left > 0)
         return false;
@@ -43,15 +43,12 @@ bool Hit(SystemCall call, int fd) {
     return true;
 }
 
+bool Hit(SystemCall call, int fd) {
+    return Strikes(call, State().fds.contains(fd));
+}
+
 bool HitOpen(const char* path) {
-    Armed& s = State();
-    if (!s.on || s.delivered || s.call != SystemCall::Open || s.path != path)
-        return false;
-    if (--s.left > 0)
-        return false;
-    s.delivered = true;
-    errno = s.err;
-    return true;
+    return Strikes(SystemCall::Open, State().path == path);
 }
 
 int Opened(const char* path, int fd) {
@@ -59,6 +56,11 @@ int Opened(const char* path, int fd) {
     if (fd >= 0 && s.on && s.path == path)
         s.fds.insert(fd);
     return fd;
+}
+
+// An open's third argument, passed only when its flags may create a file.
+mode_t ModeArgument(int flags, va_list args) {
+    return (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
 }
 
 // Every open goes through openat; a path relative to a folder's descriptor never names the
@@ -130,7 +132,7 @@ extern "C" {
 int open(const char* path, int flags, ...) {
     va_list args;
     va_start(args, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
+    const mode_t mode = ModeArgument(flags, args);
     va_end(args);
     return OpenThrough("openat", AT_FDCWD, path, flags, mode);
 }
@@ -138,7 +140,7 @@ int open(const char* path, int flags, ...) {
 int open64(const char* path, int flags, ...) {
     va_list args;
     va_start(args, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
+    const mode_t mode = ModeArgument(flags, args);
     va_end(args);
     return OpenThrough("openat64", AT_FDCWD, path, flags, mode);
 }
@@ -146,7 +148,7 @@ int open64(const char* path, int flags, ...) {
 int openat(int dir, const char* path, int flags, ...) {
     va_list args;
     va_start(args, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
+    const mode_t mode = ModeArgument(flags, args);
     va_end(args);
     return OpenThrough("openat", dir, path, flags, mode);
 }
@@ -154,7 +156,7 @@ int openat(int dir, const char* path, int flags, ...) {
 int openat64(int dir, const char* path, int flags, ...) {
     va_list args;
     va_start(args, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
+    const mode_t mode = ModeArgument(flags, args);
     va_end(args);
     return OpenThrough("openat64", dir, path, flags, mode);
 }

@@ -64,8 +64,7 @@ bool BecomeUnprivileged() {
     const passwd* nobody = ::getpwnam("nobody");
     if (!nobody)
         return false;
-    return ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
-           ::setuid(nobody->pw_uid) == 0 && ::geteuid() != 0;
+    return nobody->pw_uid != 0 && BecomeUser(nobody->pw_uid, nobody->pw_gid);
 }
 
 bool BecomeUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups) {
