@@ -58,9 +58,11 @@ int Opened(const char* path, int fd) {
     return fd;
 }
 
-// An open's third argument, passed only when its flags may create a file.
+// An open's third argument, passed only when its flags may create a file. O_TMPFILE holds
+// O_DIRECTORY's bit, so a folder's open must not be taken for one.
 mode_t ModeArgument(int flags, va_list args) {
-    return (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
+    const bool creates = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
+    return creates ? va_arg(args, mode_t) : 0;
 }
 
 // Every open goes through openat; a path relative to a folder's descriptor never names the
