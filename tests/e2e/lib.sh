@@ -101,14 +101,20 @@ expect_state() {
     if [ "$entry_state" = hidden ]; then not_mapped "$entry" || fail "$why: the entry window is shown"; fi
 }
 
-# the log must hold exactly these bytes, given as UTF-8 text with \r\n escapes
+# The log holds the bytes of this file; if not, what it holds is printed.
+log_holds() {
+    cmp -s "$1" "$log" && return 0
+    if [ -f "$log" ]; then xxd "$log"; else echo "no log"; fi
+    return 1
+}
+
+# the log must hold exactly these bytes, given as UTF-8 text with \r\n escapes. The program
+# writes while it handles the click or key before, which a loaded machine may take a moment
+# to get to.
 expect_log() {
     local expected="$work/expected"
     printf "$1" | iconv -f UTF-8 -t CP1251 >"$expected"
-    [ -f "$log" ] || fail "$2: there is no log"
-    cmp -s "$expected" "$log" || fail "$2: the log differs
-expected: $(xxd "$expected")
-actual:   $(xxd "$log")"
+    wait_for "$2: the log holds $(xxd "$expected")" log_holds "$expected"
 }
 
 ended() { ! kill -0 "$app" 2>/dev/null; }
