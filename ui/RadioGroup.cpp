@@ -29,8 +29,9 @@ RadioGroup::RadioGroup(const std::array<std::string_view, 3>& answers, QWidget* 
         buttons_.addButton(button, i);
     }
     buttons_.setExclusive(true);
+    AnswerButton::KeepOneTabStop(buttons_);
     connect(&buttons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        AnswerButton::KeepTabStopOnChecked(buttons_);
+        AnswerButton::KeepOneTabStop(buttons_);
         if (checked)
             emit Click();
     });

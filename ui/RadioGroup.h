@@ -12,9 +12,10 @@ class QRadioButton;
 // no caption. Click() comes each time the checked answer changes to a different one, by mouse
 // or arrow key; a click on the answer already checked is no change.
 //
-// Only the checked answer takes the focus by Tab, so Tab passes over a group with nothing
-// checked; a click or an arrow key still moves the focus to an answer. A click anywhere in
-// an answer's row checks it.
+// The group is one Tab stop: its checked answer or, with none checked, its first answer,
+// focused and not checked, from where the arrow keys and Space work as on any radio group. A
+// click or an arrow key still moves the focus to any answer. A click anywhere in an answer's
+// row checks it.
 class RadioGroup : public QWidget {
     Q_OBJECT
 public:

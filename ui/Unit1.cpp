@@ -10,6 +10,7 @@
 #include "ui/Picture.h"
 #include "ui/Present.h"
 #include "ui/RadioGroup.h"
+#include "ui/SpokenTabs.h"
 #include "ui/Tile.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -21,6 +22,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -180,6 +182,14 @@ void TForm1::CreateQuestion(int k) {
     group->setAccessibleName(label->text()); // moving onto an answer tells the question
     connect(group, &RadioGroup::Click, this, Guarded([this, k] { RadioGroupClick(k); }));
     RadioGroups[static_cast<std::size_t>(k - 1)] = group;
+    // A page made after the finish button still comes before it in the Tab order.
+    if (Button1)
+        QWidget::setTabOrder(group->Button(2), Button1);
+    // Made on a page already in front (the page's tab chose it), the two would stay hidden.
+    label->show();
+    group->show();
+    // Arriving on the page's tab, a screen reader says the question.
+    SpeakAsDescription(*PageControl1->tabBar(), k - 1, label->text());
 
     if (k == 1) {
         SetTextColour(label, Qt::black);
@@ -253,13 +263,17 @@ void TForm1::RadioGroupClick(int k) {
     // (an accessibility tool, say); it must not be judged again.
     if (!run_.GroupShown[i])
         return;
+    // What a sighted participant sees happen is told to a screen reader too, after the focus
+    // has settled, so that the focus's own speech does not cut it short.
     if (run_.SelectAnswer(k, RadioGroups[i]->ItemIndex()) == TestRun::Answer::Right) {
         Panels[i]->hide();
         DescribePicture();
+        Announce(this, QStringLiteral("Верно: плитка %1 открыта.").arg(k));
     } else {
         // Not to the finish button, where the next Space or Enter would end the test: on the
         // tab row they do nothing, and the arrow keys go on switching pages.
         RadioGroups[i]->Withdraw(*PageControl1);
+        Announce(this, QStringLiteral("Неверно: вопрос %1 закрыт.").arg(k));
     }
 }
 

@@ -88,11 +88,27 @@ press-released-elsewhere)
     xdotool mousemove --window "$id" 89 282 mousedown 1 # on answer 1 (wrong)
     xdotool mousemove --window "$id" 800 470 mouseup 1  # released off the answers
     sleep 0.2
-    # Nothing checked: Tab goes finish button, tab row, finish button again.
+    # Nothing checked: Tab goes finish button, tab row, then the question's first answer, not
+    # the pressed one. Space there checks it: right.
     xdotool key Tab Tab Tab
     xdotool key space
     sleep 0.3
-    expect_log "${head}0" "after Space where the third Tab stopped"
+    expect_log "$head" "after Space where the third Tab stopped"
+    finish
+    expect_log "${head}1" "after the finish"
+    ;;
+keys-only)
+    # The tab row has the focus after the hand-over. Question 1: Tab to its first answer, Space
+    # checks it (right).
+    xdotool key Tab space
+    # Question 2: back to the tab row, the next page, Down onto the second answer and Space
+    # (wrong): the focus goes back to the tab row, so Tab reaches the finish button.
+    xdotool key shift+Tab Right Tab Down space
+    xdotool key Tab space
+    expect_log "${head}1" "after the first finish"
+    # Question 3: its second answer is right.
+    xdotool key shift+Tab Right Tab Down space Tab space
+    expect_log "${head}12" "after the second finish"
     ;;
 menu-colour)
     sky="166,202,240"

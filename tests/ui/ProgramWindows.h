@@ -20,8 +20,9 @@ class ProgramWindows {
 public:
     enum class HandOver { Stopped, Running }; // Timer1, which hands over to the entry window
 
-    ProgramWindows(HandOver handOver, bool withEntryWindow) {
-        form1 = std::make_unique<TForm1>(run);
+    ProgramWindows(HandOver handOver, bool withEntryWindow,
+                   TForm1::PageBuilding building = TForm1::PageBuilding::WithTheWindow) {
+        form1 = std::make_unique<TForm1>(run, building);
         if (handOver == HandOver::Stopped)
             form1->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
         Form1 = form1.get();

@@ -343,28 +343,6 @@ private slots:
         QVERIFY(!std::filesystem::exists(drive->Log()));
     }
 
-    // Tab: the tabs, the checked answer of the page shown (only while one is checked), the
-    // finish button, and round again.
-    void tabOrder() {
-        QTabBar* tabs = Pages()->tabBar();
-        tabs->setFocus(Qt::TabFocusReason);
-        QCOMPARE(QApplication::focusWidget(), tabs);
-        QCOMPARE(PressTab(), Finish());
-        QCOMPARE(PressTab(), tabs);
-
-        Perform("1:0");
-        tabs->setFocus(Qt::TabFocusReason);
-        QCOMPARE(PressTab(), Group(1)->Button(0));
-        QCOMPARE(PressTab(), Finish());
-        QCOMPARE(PressTab(), tabs);
-        QTest::keyClick(tabs, Qt::Key_Tab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), Finish());
-
-        ShowPage(2);
-        tabs->setFocus(Qt::TabFocusReason);
-        QCOMPARE(PressTab(), Finish()); // nothing is checked on page 2
-    }
-
     // A question withdrawn with the focus in it leaves the focus on the tab row, whether the
     // wrong answer was clicked or reached with an arrow key.
     void withdrawnQuestionLeavesTheFocusOnTheTabRow_data() {
@@ -407,11 +385,11 @@ private slots:
     }
 
     // A press on an answer released outside its row checks nothing and moves no Tab stop:
-    // Tab still stops only on the checked answer, or passes the group by.
+    // Tab still stops on the checked answer, or on the first while none is checked.
     void pressReleasedElsewhereMovesNoTabStop_data() {
         QTest::addColumn<QString>("before");
-        QTest::addColumn<int>("tabStop"); // an answer of question 1, or -1: the finish button
-        QTest::newRow("nothing checked") << QString() << -1;
+        QTest::addColumn<int>("tabStop"); // an answer of question 1
+        QTest::newRow("nothing checked") << QString() << 0;
         QTest::newRow("another checked") << "1:0" << 0;
     }
     void pressReleasedElsewhereMovesNoTabStop() {
@@ -427,9 +405,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), answer);
         QCOMPARE(PressTab(), Finish());
         QCOMPARE(PressTab(), Pages()->tabBar());
-        QWidget* expected =
-            tabStop < 0 ? static_cast<QWidget*>(Finish()) : Group(1)->Button(tabStop);
-        QCOMPARE(PressTab(), expected);
+        QCOMPARE(PressTab(), Group(1)->Button(tabStop));
     }
 
     void exitEndsTheProgramAlsoWithTheAboutWindowOpen() {

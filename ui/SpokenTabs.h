@@ -1,0 +1,9 @@
+#pragma once
+
+class QString;
+class QTabBar;
+
+// Gives a tab a text that a screen reader says on arriving at the tab, after its caption, and
+// that nothing shows: Qt reads a tab's description from its tool tip, whose showing the tab
+// bar no longer does.
+void SpeakAsDescription(QTabBar& tabs, int index, const QString& text);
