@@ -312,10 +312,16 @@ void TForm1::Timer1Timer() {
     QTimer::singleShot(0, this, &TForm1::CompletePages);
 }
 
-// Shown again (the hand-over from the entry window), the window's pages are all there.
+// Shown again (the hand-over from the entry window), the window's pages are all there, and the
+// keys start on the tab row as at its first showing. A window manager can still activate the
+// window just after the first tick has hidden it; Qt then finds the tab row hidden and moves
+// the focus on to the next control, where the participant's first Space would answer or finish.
 void TForm1::showEvent(QShowEvent* event) {
-    if (shown_)
+    if (shown_) {
         CompletePages();
+        if (!event->spontaneous())
+            PageControl1->tabBar()->setFocus(Qt::OtherFocusReason);
+    }
     shown_ = true;
     QMainWindow::showEvent(event);
 }

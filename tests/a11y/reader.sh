@@ -14,22 +14,11 @@ case_name=$2
 shots=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/lib.sh"
+source "$here/bus.sh"
 
 start_x
 start_window_manager
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/a11y-bus.log" 2>&1 &
-started+=($!)
-# The launcher owns its name once the bus is up; a loaded machine may take a while.
-tries=200
-owned() {
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
-}
-until owned; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || fail "the accessibility bus did not come up: $(cat "$work/a11y-bus.log")"
-    sleep 0.1
-done
+start_a11y_bus
 
 # The reader listens before the program starts, so that it hears the first window come up.
 /usr/bin/python3 "$here/reader.py" "$log" "$work/listening" >"$work/reader.log" 2>&1 &
