@@ -1,22 +1,48 @@
 #include "ui/SpokenTabs.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QTabBar>
 
 namespace {
 
-class NoToolTips : public QObject {
+class TabDescriptions : public QObject {
 public:
-    explicit NoToolTips(QObject* parent) : QObject(parent) {}
+    explicit TabDescriptions(QTabBar& tabs) : QObject(&tabs), tabs_(tabs) {
+        tabs.installEventFilter(this);
+    }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ToolTip)
+            return true;
+        // Qt tells the row's focus once the focus-in has been delivered; the current tab's
+        // follows it.
+        if (event->type() == QEvent::FocusIn && QAccessible::isActive())
+            QMetaObject::invokeMethod(this, &TabDescriptions::FocusCurrentTab,
+                                      Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void FocusCurrentTab() {
+        if (!tabs_.hasFocus() || tabs_.currentIndex() < 0)
+            return;
+        QAccessibleEvent focus(&tabs_, QAccessible::Focus);
+        focus.setChild(tabs_.currentIndex());
+        QAccessible::updateAccessibility(&focus);
+    }
+
+    QTabBar& tabs_;
 };
 
 } // namespace
 
 void SpeakAsDescription(QTabBar& tabs, int index, const QString& text) {
-    if (!tabs.findChild<NoToolTips*>(QString(), Qt::FindDirectChildrenOnly))
-        tabs.installEventFilter(new NoToolTips(&tabs));
+    bool filtered = false;
+    for (QObject* child : tabs.children())
+        filtered = filtered || dynamic_cast<TabDescriptions*>(child);
+    if (!filtered)
+        new TabDescriptions(tabs);
     tabs.setTabToolTip(index, text);
 }
