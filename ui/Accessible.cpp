@@ -66,18 +66,6 @@ private:
     }
 };
 
-// A message box read as a dialog: its caption as the name, its message as the description.
-class MessageBoxAccessible : public QAccessibleWidget {
-public:
-    explicit MessageBoxAccessible(QMessageBox* box) : QAccessibleWidget(box, QAccessible::Dialog) {}
-
-    QString text(QAccessible::Text what) const override {
-        if (what == QAccessible::Description && widget()->accessibleDescription().isEmpty())
-            return static_cast<QMessageBox*>(widget())->text();
-        return QAccessibleWidget::text(what);
-    }
-};
-
 // A message box's icon, named by what it means.
 class MessageIconAccessible : public QAccessibleWidget {
 public:
@@ -147,8 +135,10 @@ QAccessibleInterface* ProgramAccessible(const QString&, QObject* object) {
         return nullptr;
     if (qobject_cast<TForm2*>(widget))
         return new QAccessibleWidget(widget, QAccessible::Dialog);
-    if (auto* box = qobject_cast<QMessageBox*>(widget))
-        return new MessageBoxAccessible(box);
+    // Read as a dialog, named by its caption; a reader says its message once, from the label
+    // that shows it.
+    if (qobject_cast<QMessageBox*>(widget))
+        return new QAccessibleWidget(widget, QAccessible::Dialog);
     auto* label = qobject_cast<QLabel*>(widget);
     if (auto* box = qobject_cast<QMessageBox*>(widget->parentWidget()); label && box) {
         if (label->objectName() == QLatin1String("qt_msgboxex_icon_label"))
@@ -177,12 +167,20 @@ void InstallAccessibility() {
     QAccessible::installFactory(ProgramAccessible);
 }
 
+// Told once the event that made the change has been handled, so after what the change itself
+// tells a reader (an answer checked, the focus moved, a page's tab): a reader cuts short what it
+// is saying for what it is told next, and the announcement is what must be heard.
 void Announce(QWidget* window, const QString& text) {
-    for (QObject* child : window->children()) {
-        if (auto* announcement = dynamic_cast<Announcement*>(child)) {
-            announcement->Say(text);
-            return;
-        }
-    }
-    (new Announcement(window))->Say(text);
+    QMetaObject::invokeMethod(
+        window,
+        [window, text] {
+            for (QObject* child : window->children()) {
+                if (auto* announcement = dynamic_cast<Announcement*>(child)) {
+                    announcement->Say(text);
+                    return;
+                }
+            }
+            (new Announcement(window))->Say(text);
+        },
+        Qt::QueuedConnection);
 }

@@ -10,5 +10,5 @@ class QWidget;
 void InstallAccessibility();
 
 // Tells a screen reader, once, what has just appeared in this window, as a notification it
-// speaks without the focus moving.
+// speaks without the focus moving, after the event being handled has told its own changes.
 void Announce(QWidget* window, const QString& text);

@@ -330,10 +330,11 @@ def run():
                        name="ulmarika")[5]
     if box.getRoleName() != "dialog":
         raise Failure(f"the error box is a {box.getRoleName()!r}, not a dialog")
-    message = box.description
+    # The message is read once, from the label that shows it, not told again as a description.
     labels = [acc.name for acc in walk(box) if acc.getRoleName() == "label" and acc.name]
-    if not message or message not in labels:
-        raise Failure(f"the error box tells {message!r}, shows {labels}")
+    if len(labels) != 1 or box.description == labels[0]:
+        raise Failure(f"the error box shows {labels}, describes itself as {box.description!r}")
+    message = labels[0]
     expect_event(mark, "the box's button takes the focus", kind="focus", role="push button",
                  name="OK")
     # The error messages are the platform's own, as the log's failures are reported.
@@ -353,8 +354,10 @@ def run():
                               name=caption)[5]
         if window.getRoleName() != "dialog":
             raise Failure(f"{caption!r} is a {window.getRoleName()!r}, not a dialog")
-        if text is not None and window.description != text:
-            raise Failure(f"{caption!r} tells {window.description!r}")
+        shown = [acc.name for acc in walk(window) if acc.getRoleName() == "label"]
+        if text is not None and (text not in shown or window.description == text):
+            raise Failure(f"{caption!r} shows {shown}, describes itself as "
+                          f"{window.description!r}")
         check_names(window)
         expect_event(mark, f"the button of {caption!r} takes the focus", kind="focus",
                      role="push button", name="OK")

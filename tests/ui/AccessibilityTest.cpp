@@ -51,9 +51,13 @@ private slots:
         QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(pages->tabBar());
         QVERIFY(tabs);
         QCOMPARE(tabs->childCount(), QuestionCount + 2); // the tabs and the two scroll arrows
-        for (int k = 1; k <= QuestionCount; ++k)
+        // Arriving at a tab, a reader says its question too.
+        for (int k = 1; k <= QuestionCount; ++k) {
             QCOMPARE(tabs->child(k - 1)->text(QAccessible::Name),
                      QStringLiteral("Вопрос %1").arg(k));
+            QCOMPARE(tabs->child(k - 1)->text(QAccessible::Description),
+                     QString::fromUtf8(QuestionByNumber(k).question.data()));
+        }
         QCOMPARE(tabs->child(QuestionCount)->text(QAccessible::Name),
                  QStringLiteral("Прокрутить влево"));
         QCOMPARE(tabs->child(QuestionCount + 1)->text(QAccessible::Name),
@@ -90,6 +94,32 @@ private slots:
         // having no accessibility bridge, drops before any handler sees it.
         QCOMPARE(Spoken(In(form, "Image1"), QAccessible::Description),
                  QStringLiteral("Закрытые плитки: 2, 3, 4, 5, 6, 7, 8, 9, 10"));
+    }
+
+    // What a sighted participant sees happen to a question is announced: an uncovered tile, a
+    // withdrawn question. Nothing of it shows.
+    void answersAreAnnounced_data() {
+        QTest::addColumn<int>("question");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("announced");
+        QTest::newRow("right") << 3 << 1 << "Верно: плитка 3 открыта.";
+        QTest::newRow("wrong") << 2 << 2 << "Неверно: вопрос 2 закрыт.";
+    }
+    void answersAreAnnounced() {
+        QFETCH(int, question);
+        QFETCH(int, answer);
+        QFETCH(QString, announced);
+        TForm1* form = windows->form1.get();
+        In<QTabWidget>(form, "PageControl1")->setCurrentIndex(question - 1);
+        auto* group =
+            In<RadioGroup>(form, qPrintable(QStringLiteral("RadioGroup%1").arg(question)));
+        ClickMark(group->Button(answer));
+        QWidget* announcement = nullptr;
+        QTRY_VERIFY((announcement = form->findChild<QWidget*>(QStringLiteral("Announcement"))));
+        QTRY_COMPARE(Spoken(announcement), announced);
+        QCOMPARE(QAccessible::queryAccessibleInterface(announcement)->role(),
+                 QAccessible::Notification);
+        QCOMPARE(announcement->size(), QSize(0, 0));
     }
 
     void entryWindowSpeaks() {
