@@ -2,6 +2,7 @@
 // entry window, in that order, and runs the event loop until the main window is closed.
 #include "platform/SessionDisplay.h"
 #include "ui/Accessible.h"
+#include "ui/AltKey.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/ErrorBox.h"
 #include "ui/Look.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     QApplication::setFont(WindowFont(Font8pt));
     InstallQtTexts();
     InstallAccessibility();
+    InstallAltKey();
 
     std::optional<TForm1> form1;
     try {

@@ -2,9 +2,12 @@
 #include "quiz/QuestionBank.h"
 #include "tests/ui/ProgramWindows.h"
 #include "tests/ui/UiTest.h"
+#include "ui/AltKey.h"
 #include "ui/RadioGroup.h"
 #include "ui/Unit1.h"
 
+#include <QKeyEvent>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -81,6 +84,8 @@ class KeyboardTest : public QObject {
     }
 
 private slots:
+    // As the program does at start, once.
+    void initTestCase() { InstallAltKey(); }
     void cleanup() { windows.reset(); }
 
     // On every page, from the tab row: Tab to the question's one stop (its first answer while
@@ -180,6 +185,50 @@ private slots:
         QTest::keyClick(Focused(), Qt::Key_Space);
         QTest::keyClick(Focused(), Qt::Key_Return);
         QVERIFY(Named<QWidget>(form, QStringLiteral("Label13"))->isHidden());
+    }
+
+    // Alt pressed and released alone gives the menu bar the keys, and again takes them back,
+    // also when a key pressed just before it reaches the window only after Alt's shortcut
+    // check, as a screen reader's bridge hands keys on.
+    void altAloneOpensTheMenuBar_data() {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<bool>("menuBarHasTheKeys");
+        QTest::newRow("alone") << QStringList{"check alt", "press alt", "release alt"} << true;
+        QTest::newRow("after a key handed on late")
+            << QStringList{"check alt", "press right", "release right", "press alt", "release alt"}
+            << true;
+        QTest::newRow("with another key")
+            << QStringList{"check alt", "press alt", "press right", "release right", "release alt"}
+            << false;
+    }
+    void altAloneOpensTheMenuBar() {
+        QFETCH(QStringList, events);
+        QFETCH(bool, menuBarHasTheKeys);
+        Open(TForm1::PageBuilding::WithTheWindow);
+        Tabs()->setFocus(Qt::TabFocusReason);
+        // As the window system delivers them: to the window, which hands them to the focus.
+        const auto deliver = [this](const QString& what) {
+            const bool alt = what.endsWith(QLatin1String("alt"));
+            const Qt::Key key = alt ? Qt::Key_Alt : Qt::Key_Right;
+            QEvent::Type type = QEvent::ShortcutOverride;
+            if (what.startsWith(QLatin1String("press")))
+                type = QEvent::KeyPress;
+            if (what.startsWith(QLatin1String("release")))
+                type = QEvent::KeyRelease;
+            // Alt's own modifier is on while it is down, and counted once by QKeyEvent.
+            const Qt::KeyboardModifiers held =
+                alt && type == QEvent::KeyRelease ? Qt::AltModifier : Qt::NoModifier;
+            QKeyEvent event(type, key, held);
+            QCoreApplication::sendEvent(form->windowHandle(), &event);
+        };
+        for (const QString& what : events)
+            deliver(what);
+        QCOMPARE(Focused() == form->menuBar(), menuBarHasTheKeys);
+        if (menuBarHasTheKeys) {
+            for (const char* what : {"check alt", "press alt", "release alt"})
+                deliver(QLatin1String(what));
+            QCOMPARE(Focused(), Tabs());
+        }
     }
 };
 
