@@ -6,6 +6,7 @@
 #include "ui/Unit2.h"
 
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -183,4 +184,18 @@ void Announce(QWidget* window, const QString& text) {
             (new Announcement(window))->Say(text);
         },
         Qt::QueuedConnection);
+}
+
+void RenewForReaders(QWidget& window) {
+    if (!QAccessible::isActive())
+        return;
+    QList<QObject*> objects{&window};
+    for (QWidget* widget : window.findChildren<QWidget*>())
+        objects << widget;
+    for (QAction* action : window.findChildren<QAction*>())
+        objects << action;
+    for (QObject* object : objects) {
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
+    }
 }

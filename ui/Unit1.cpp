@@ -326,6 +326,12 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
 }
 
+void TForm1::setVisible(bool visible) {
+    if (visible && shown_ && isHidden())
+        RenewForReaders(*this);
+    QMainWindow::setVisible(visible);
+}
+
 // The main window: closing it, however, ends the program; the other windows only hide.
 void TForm1::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);

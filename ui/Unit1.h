@@ -46,6 +46,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
+public:
+    void setVisible(bool visible) override;
+
 private:
     void accessibilityActiveChanged(bool active) override;
     void CreateMenu();

@@ -103,9 +103,8 @@ def hand_over(number):
         entry = wait_until("the entry window is active",
                            lambda: (lambda w: w if w and has(w, pyatspi.STATE_ACTIVE) else None)(
                                window(app, "Введите данные")))
-        quiz = wait_until("the quiz window is in the tree", lambda: window(app, "Ульмарика"))
         wait_until("the first tick hides the quiz window",
-                   lambda: not has(quiz, pyatspi.STATE_SHOWING))
+                   lambda: not has(window(app, "Ульмарика"), pyatspi.STATE_SHOWING))
         button = next(acc for acc in walk(entry) if acc.getRoleName() == "push button")
         wait_until("the entry window's button has the focus",
                    lambda: has(button, pyatspi.STATE_FOCUSED))
@@ -115,7 +114,10 @@ def hand_over(number):
         xdotool("key", "Tab")
         xdotool("type", "--delay", "10", "Ivan")
         xdotool("key", "Tab", "Return")
-        wait_until("the quiz window is active", lambda: has(quiz, pyatspi.STATE_ACTIVE))
+        # Shown again, the window is a new object for a reader: it is looked up afresh.
+        quiz = wait_until("the quiz window is active",
+                          lambda: (lambda w: w if has(w, pyatspi.STATE_ACTIVE) else None)(
+                              window(app, "Ульмарика")))
         wait_until("a control of the quiz window has the focus", lambda: focused(quiz))
         time.sleep(SETTLE)
         if focused(quiz) != ["page tab list 'Вопрос 1'"]:

@@ -242,7 +242,12 @@ def run():
         expect_event(mark, f"the box {box!r} takes the focus", kind="focus", role="text", name=box)
         xdotool("type", "--delay", "20", text)
     xdotool("key", "Tab", "Return")
-    expect_event(mark, "the quiz window is activated", kind="window:activate", name=QUIZ)
+    # Shown again, the window is a new object, so that a reader reads it afresh; the one it
+    # read while the window was hidden is gone.
+    quiz = expect_event(mark, "the quiz window is activated", kind="window:activate",
+                        name=QUIZ)[5]
+    if quiz != top_level(app, "frame", QUIZ):
+        raise Failure("the activated quiz window is not the application's")
     wait_until("the quiz window shows", lambda: showing(quiz))
 
     # The quiz window: each answer group is named by the question above it; the picture is an

@@ -1,0 +1,358 @@
+#!/usr/bin/env bash
+# A participant who hears the program through the real Orca: the built program under Xvfb and
+# openbox in a Russian session, Orca started first as in a desktop with a screen reader, its
+# speech captured from speech-dispatcher into a file, one utterance a line. The whole run is
+# done by keys only, and what Orca says at each step is checked and printed.
+# Usage: orca.sh PROGRAM CASE SCREENSHOT-FOLDER LOCALE-FOLDER, CASE being orca (the whole run),
+# orca-alt (Alt just after another key, nine times) or orca-review (Orca's flat review of the
+# quiz window on arriving there)
+# (the Russian locale is compiled into LOCALE-FOLDER on the first run and kept there)
+set -euo pipefail
+
+if [ -z "${ULMARIKA_ORCA_SESSION:-}" ]; then
+    # Orca starts only once per user, so two runs of this test (the plain and the sanitized
+    # build, another work tree) take turns; the lock is held by flock alone, never by what the
+    # run starts. The run has a D-Bus session of its own, so that the accessibility bus and
+    # everything on it are this test's.
+    lock="${TMPDIR:-/tmp}/ulmarika-orca-$(id -u).lock"
+    code=0
+    ULMARIKA_ORCA_SESSION=1 flock --close --wait 240 --conflict-exit-code 75 "$lock" \
+        dbus-run-session -- "$0" "$@" || code=$?
+    [ "$code" != 75 ] || echo "FAIL: another run of the Orca test kept $lock for 240 s" >&2
+    exit "$code"
+fi
+
+# An Orca the user runs already is left alone; a second one would refuse to start.
+if other=$(pgrep -u "$(id -u)" -x orca); then
+    echo "SKIP: an Orca of this user runs already (pid $(echo $other))"
+    exit 77
+fi
+
+program=$1
+case_name=$2
+shots=${3:-}
+locales=$4
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../e2e/lib.sh"
+source "$here/bus.sh"
+
+spoken="$work/spoken.txt"
+: >"$spoken"
+
+# --- what Orca said, step by step -------------------------------------------------------------
+
+steps=()  # "first line of the step|its name"
+step_name=
+mark=0
+said_lines() { wc -l <"$spoken"; }
+step() {
+    step_name=$1
+    mark=$(said_lines)
+    steps+=("$mark|$1")
+}
+
+transcript() {
+    local i start name end
+    for i in "${!steps[@]}"; do
+        start=${steps[i]%%|*}
+        name=${steps[i]#*|}
+        end=$(said_lines)
+        [ "$i" -eq $((${#steps[@]} - 1)) ] || end=${steps[i + 1]%%|*}
+        echo "== $name"
+        [ "$end" -le "$start" ] || sed -n "$((start + 1)),${end}p" "$spoken" | sed 's/^/   /'
+    done
+}
+
+show_transcript() {
+    echo "--- what Orca said:"
+    transcript
+    if [ -n "$shots" ]; then
+        mkdir -p "$shots"
+        transcript >"$shots/$case_name-transcript.txt"
+    fi
+}
+
+eval "lib_$(declare -f fail)"
+fail() {
+    show_transcript >&2
+    if [ -s "$work/orca.log" ]; then
+        echo "--- Orca's output:" >&2
+        tail -n 30 "$work/orca.log" >&2
+    fi
+    if [ -n "$shots" ] && [ -s "$work/orca-debug.txt" ]; then
+        mkdir -p "$shots"
+        cp "$work/orca-debug.txt" "$shots/$case_name-debug.txt"
+        echo "--- Orca's debug log: $shots/$case_name-debug.txt" >&2
+    fi
+    lib_fail "$@"
+}
+
+# What this step made Orca say; Orca puts roles, states and positions around a control's own
+# text, so each text is looked for within its lines. (grep reads to the end: one that stopped
+# at the first match would fail the pipe.)
+said_in_step() { tail -n +"$((mark + 1))" "$spoken"; }
+said() { said_in_step | grep -F -- "$1" >/dev/null; }
+
+# hears TEXT...: Orca says each of them in this step.
+hears() {
+    local text
+    for text in "$@"; do
+        within 30 "Orca says \"$text\" ($step_name)" said "$text"
+    done
+}
+
+# A focused answer that is not checked: Orca says "не выбрано" ("not selected") for it, and
+# "выбрано" alone for a checked one.
+said_unchecked() { said "не выбрано"; }
+said_checked() { said_in_step | sed 's/не выбрано//g' | grep -F "выбрано" >/dev/null; }
+hears_unchecked() {
+    hears "$1"
+    within 30 "Orca says \"$1\" is not checked ($step_name)" said_unchecked
+    ! said_checked || fail "Orca says an answer is checked ($step_name)"
+}
+
+# The count's announcement, never a longer number that begins with the same digits.
+count_line() { grep -E -c -- "Количество верных ответов: $1([^0-9]|\$)"; }
+said_count() { said_in_step | count_line "$1" >/dev/null; }
+
+# Nothing of this step said "пустое" (Orca's "blank"), what it says for an object or a line it
+# finds nothing to read in.
+never_said_blank() {
+    local start=$1 end=$2
+    [ "$end" -le "$start" ] && return 0
+    ! sed -n "$((start + 1)),${end}p" "$spoken" | grep -F "пустое" >/dev/null ||
+        fail "Orca says \"пустое\" ($3)"
+}
+
+# --- the session: a private home, a Russian locale ---------------------------------------------
+
+# Orca's and speech-dispatcher's settings, dconf and the runtime sockets live in the test's
+# folder; nothing touches the real home.
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+# Orca speaks Russian only in a Russian locale, which few machines have compiled.
+if [ ! -e "$locales/ru_RU.UTF-8/LC_CTYPE" ]; then
+    mkdir -p "$locales"
+    fresh=$(mktemp -d "$locales/.compiling.XXXXXX")
+    localedef -i ru_RU -f UTF-8 "$fresh/ru_RU.UTF-8" >"$work/localedef.log" 2>&1 || true
+    [ -e "$fresh/ru_RU.UTF-8/LC_CTYPE" ] ||
+        fail "the Russian locale did not compile: $(cat "$work/localedef.log")"
+    # A run beside this one may have finished it first; either copy is whole.
+    mv -T "$fresh/ru_RU.UTF-8" "$locales/ru_RU.UTF-8" 2>/dev/null || true
+    rm -rf "$fresh"
+fi
+unset LC_ALL LANGUAGE
+export LOCPATH="$locales" LANG=ru_RU.UTF-8
+# The program learns from the bus, as in a desktop, that a screen reader runs.
+unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+# Orca is Debian's Python program; a Python of the user's must not reach into it.
+unset PYTHONPATH PYTHONHOME
+# Services the session bus starts on demand (dconf) see the same home.
+dbus-update-activation-environment HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME \
+    XDG_RUNTIME_DIR LOCPATH LANG
+
+start_x
+start_window_manager
+start_a11y_bus
+
+# speech-dispatcher with its own configuration and socket, which Orca finds by SPEECHD_ADDRESS.
+speechd="$XDG_CONFIG_HOME/speech-dispatcher"
+mkdir -p "$speechd/modules" "$work/speechd-log"
+cp "$here/orca/speechd.conf" "$speechd/speechd.conf"
+sed "s|@SPOKEN@|$spoken|" "$here/orca/capture.conf" >"$speechd/modules/capture.conf"
+socket="$XDG_RUNTIME_DIR/speech-dispatcher.sock"
+speech-dispatcher --run-single --config-dir "$speechd" --communication-method unix_socket \
+    --socket-path "$socket" --timeout 0 --pid-file "$work/speechd.pid" \
+    --log-dir "$work/speechd-log" >"$work/speechd.log" 2>&1 &
+speech_server=$!
+started+=("$speech_server")
+export SPEECHD_ADDRESS="unix_socket:$socket"
+speech_ready() {
+    kill -0 "$speech_server" 2>/dev/null ||
+        fail "speech-dispatcher ended: $(cat "$work/speechd.log" "$work/speechd-log"/*.log 2>/dev/null)"
+    grep -q "waiting for clients" "$work/speechd-log/speech-dispatcher.log" 2>/dev/null
+}
+within 30 "speech-dispatcher waits for clients" speech_ready
+
+# Orca with settings of its own: no key echo, no Braille display to look for.
+mkdir -p "$XDG_DATA_HOME/orca"
+cp "$here/orca/user-settings.conf" "$XDG_DATA_HOME/orca/user-settings.conf"
+/usr/bin/orca --debug-file "$work/orca-debug.txt" >"$work/orca.log" 2>&1 &
+orca=$!
+started+=("$orca")
+# Orca says that it is on once it listens to the bus.
+orca_spoke() {
+    kill -0 "$orca" 2>/dev/null || fail "Orca ended: $(cat "$work/orca.log")"
+    [ -s "$spoken" ]
+}
+step "Orca starts"
+within 60 "Orca speaks" orca_spoke
+
+# Orca is stopped first, lib.sh's cleanup after it. Orca 43 ends within a second of a TERM (by a
+# KILL of its own when its goodbye fails); the wait keeps the shell from reporting that.
+stop_orca() {
+    kill "$orca" 2>/dev/null || return 0
+    local deadline=$((SECONDS + 10))
+    while kill -0 "$orca" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
+    kill -KILL "$orca" 2>/dev/null || true
+    wait "$orca" 2>/dev/null || true
+}
+trap 'stop_orca; cleanup' EXIT
+
+# --- the run ---------------------------------------------------------------------------------
+
+surname="Петров"
+first_name="Иван"
+
+# paste TEXT: pastes it into the focused box. The program may read the clipboard late (its keys
+# go to Orca first), so the clipboard is kept until Orca speaks of a later key, which the
+# program handles after this one: release_clipboard.
+clipboard_holds() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+paste() {
+    printf %s "$1" | xclip -quiet -selection clipboard -t UTF8_STRING -i 2>/dev/null &
+    clipboard=$!
+    started+=("$clipboard")
+    within 30 "the clipboard holds \"$1\"" clipboard_holds "$1"
+    xdotool key ctrl+v
+}
+release_clipboard() { kill "$clipboard" 2>/dev/null || true; }
+
+# register: from the start to the quiz window, its focus on the tab row.
+register() {
+    step "the entry window comes up"
+    start_program
+    hears "Введите данные" "ОК"
+
+    step "Tab to the surname"
+    xdotool key Tab
+    hears "Введите фамилию:"
+    paste "$surname"
+
+    step "Tab to the first name"
+    xdotool key Tab
+    hears "Введите имя:"
+    release_clipboard
+    paste "$first_name"
+
+    step "Tab to OK"
+    xdotool key Tab
+    hears "ОК"
+    release_clipboard
+
+    step "Return: the quiz window"
+    arrival=$mark
+    xdotool key Return
+    hears "Ульмарика"
+    # The focus on the finish button would let the next key finish the test unasked.
+    within 30 "Orca says where the focus is in the quiz window" said_focus
+    ! said "Закончить тест" || fail "the quiz window comes up with the focus on the finish button"
+    hears "Вопрос 1"
+}
+said_focus() { said "Вопрос 1" || said "Закончить тест"; }
+
+# quit: Тест → Выход by keys, and the program ends well.
+quit() {
+    step "Alt: the menu bar"
+    xdotool key alt
+    hears "Тест"
+
+    step "Down to Exit"
+    xdotool key Down
+    hears "Выход"
+
+    step "Return: the program ends"
+    xdotool key Return
+    within 30 "the program ends" ended
+    expect_exit 0
+}
+
+said_anything() { [ "$(said_lines)" -gt "$mark" ]; }
+
+case $case_name in
+orca)
+    # The whole run: a right answer, a wrong one, the finish.
+    register
+    hears "Создатель сервера или игры?"
+
+    step "Tab to the first answer"
+    never_said_blank "$arrival" "$mark" "on arriving in the quiz window"
+    xdotool key Tab
+    hears_unchecked "админ"
+
+    step "Space: the right answer"
+    xdotool key space
+    hears "Верно: плитка 1 открыта."
+
+    step "Shift+Tab to the tab row"
+    xdotool key shift+Tab
+    hears "Вопрос 1"
+
+    step "Right to question 2"
+    xdotool key Right
+    hears "Вопрос 2" "Ошибка в какой либо программе?"
+
+    step "Tab to the first answer"
+    xdotool key Tab
+    hears_unchecked "баг"
+
+    step "Down to the second answer"
+    xdotool key Down
+    hears_unchecked "кряк"
+
+    step "Space: a wrong answer"
+    xdotool key space
+    hears "Неверно: вопрос 2 закрыт." "Вопрос 2"
+
+    step "Tab to the finish button"
+    xdotool key Tab
+    hears "Закончить тест"
+
+    step "Space: the finish"
+    finish=$mark
+    xdotool key space
+    within 30 "Orca says the count 1 (the finish)" said_count 1
+    expect_log "\r\n$surname $first_name 1" "the finish"
+
+    quit
+    # Everything said since the finish tells the count once.
+    counted=$(sed -n "$((finish + 1)),\$p" "$spoken" | count_line 1 || true)
+    [ "$counted" = 1 ] || fail "Orca says the count $counted times at one finish"
+    ;;
+orca-alt)
+    # Alt just after another key, whose handing-on by the bridge comes after Alt's own check:
+    # each time the menu bar takes the keys, and Escape gives them back.
+    register
+    for page in 2 3 4 5 6 7 8 9 10; do
+        step "Right and Alt at once, page $page"
+        xdotool key Right alt
+        hears "Вопрос $page" "Тест"
+        step "Escape, page $page"
+        xdotool key Escape
+        hears "Вопрос $page"
+    done
+    quit
+    ;;
+orca-review)
+    # Orca's flat review, which reads the window line by line as it lies on the screen: on
+    # arriving, the line under review is the tab row.
+    register
+    step "KP_8: flat review reads the line"
+    never_said_blank "$arrival" "$mark" "on arriving in the quiz window"
+    xdotool key KP_Up
+    within 30 "Orca reads the line under review" said_anything
+    never_said_blank "$mark" "$(said_lines)" "reading the quiz window's line under review"
+    hears "Вопрос 1"
+    quit
+    ;;
+*)
+    fail "no such case"
+    ;;
+esac
+
+show_transcript
+[ -z "$shots" ] || rm -f "$shots/$case_name-debug.txt"  # a failed run's, no longer the latest
+screenshot end
