@@ -17,6 +17,8 @@ import time
 
 import pyatspi
 
+from tree import children, walk
+
 PROGRAM, DRIVE, ROUNDS = sys.argv[1], sys.argv[2], int(sys.argv[3])
 LOG = os.path.join(DRIVE, "result.log")
 BOUND = 30.0  # seconds for any one thing to happen; the machine may be loaded
@@ -39,19 +41,6 @@ def wait_until(what, predicate):
             return result
         time.sleep(0.02)
     raise Failure("timed out waiting until " + what)
-
-
-def children(acc):
-    for i in range(acc.childCount):
-        child = acc.getChildAtIndex(i)
-        if child is not None:
-            yield child
-
-
-def walk(acc):
-    yield acc
-    for child in children(acc):
-        yield from walk(child)
 
 
 def application(pid):

@@ -17,7 +17,5 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/lib.sh"
 source "$here/bus.sh"
 
-start_x
-start_window_manager
-start_a11y_bus
+start_a11y_desktop
 /usr/bin/python3 "$here/handover.py" "$program" "$drive" "$rounds" || fail "see above"

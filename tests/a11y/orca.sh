@@ -155,9 +155,7 @@ unset PYTHONPATH PYTHONHOME
 dbus-update-activation-environment HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME \
     XDG_RUNTIME_DIR LOCPATH LANG
 
-start_x
-start_window_manager
-start_a11y_bus
+start_a11y_desktop
 
 # speech-dispatcher with its own configuration and socket, which Orca finds by SPEECHD_ADDRESS.
 speechd="$XDG_CONFIG_HOME/speech-dispatcher"

@@ -15,6 +15,8 @@ import sys
 import time
 
 import pyatspi
+
+from tree import children, walk
 from gi.repository import GLib
 
 LOG = sys.argv[1]
@@ -86,25 +88,11 @@ def expect_event(mark, what, **match):
     return wait_until(what, lambda: since(mark, **match))[0]
 
 
-def children(acc):
-    """An object's children; one that went away while it was read is left out."""
-    for i in range(acc.childCount):
-        child = acc.getChildAtIndex(i)
-        if child is not None:
-            yield child
-
-
 def application():
     for app in children(pyatspi.Registry.getDesktop(0)):
         if app.name == "ulmarika":
             return app
     return None
-
-
-def walk(acc):
-    yield acc
-    for child in children(acc):
-        yield from walk(child)
 
 
 def showing(acc):

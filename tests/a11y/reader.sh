@@ -16,9 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/lib.sh"
 source "$here/bus.sh"
 
-start_x
-start_window_manager
-start_a11y_bus
+start_a11y_desktop
 
 # The reader listens before the program starts, so that it hears the first window come up.
 /usr/bin/python3 "$here/reader.py" "$log" "$work/listening" >"$work/reader.log" 2>&1 &
