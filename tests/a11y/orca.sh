@@ -323,14 +323,19 @@ orca)
 orca-alt)
     # Alt just after another key, whose handing-on by the bridge comes after Alt's own check:
     # each time the menu bar takes the keys, and Escape gives them back.
+    # Each step waits until Orca has said all of it: keys sent while Orca is still busy reach
+    # the program only after Qt's bridge has given up waiting for it, and may be lost then.
+    questions=("" "" "Ошибка в какой либо программе?" "Реал?" "Слив?" "Банить?" "Качнуть перса?"
+               "Писать много раз одно и тоже в общем чате игры?" "Игрок, который плохо играет?"
+               "Арена, где сражаются игроки в on-line играх?" "Смайл?")
     register
     for page in 2 3 4 5 6 7 8 9 10; do
         step "Right and Alt at once, page $page"
         xdotool key Right alt
-        hears "Вопрос $page" "Тест"
+        hears "Вопрос $page" "${questions[page]}" "Тест"
         step "Escape, page $page"
         xdotool key Escape
-        hears "Вопрос $page"
+        hears "Вопрос $page" "${questions[page]}"
     done
     quit
     ;;
