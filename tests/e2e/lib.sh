@@ -54,8 +54,9 @@ within() {
     done
 }
 
-# waits up to about five seconds for a command to succeed
-wait_for() { within 5 "$@"; }
+# waits for a command to succeed: it returns as soon as it does, so the bound is generous, for
+# a loaded machine
+wait_for() { within 30 "$@"; }
 
 # start_x [WIDTHxHEIGHT]: 1280x1024 unless told
 start_x() {
@@ -64,7 +65,7 @@ start_x() {
     Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$fifo" 2>"$work/xvfb.log" &
     started+=($!)
     local number
-    read -r -t 10 number <"$fifo" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    read -r -t 30 number <"$fifo" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=":$number"
 }
 
