@@ -217,7 +217,7 @@ paste() {
     within 30 "the clipboard holds \"$1\"" clipboard_holds "$1"
     xdotool key ctrl+v
 }
-release_clipboard() { kill "$clipboard" 2>/dev/null || true; }
+release_clipboard() { ! ours "$clipboard" || kill "$clipboard" 2>/dev/null || true; }
 
 # register: from the start to the quiz window, its focus on the tab row.
 register() {

@@ -12,10 +12,15 @@ mkdir -p "$drive"
 started=()
 app=
 
+# Only a process that is still this script's own is killed: one that has ended gave up its id,
+# which the system soon hands to a new process, perhaps another test's (ids wrap at 32768 here,
+# and a test run makes thousands of processes).
+ours() { [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$$" ]; }
+
 cleanup() {
     local pid
     for pid in "${started[@]}"; do
-        kill "$pid" 2>/dev/null || true
+        ! ours "$pid" || kill "$pid" 2>/dev/null || true
     done
     for pid in "${started[@]}"; do
         wait "$pid" 2>/dev/null || true
@@ -167,7 +172,7 @@ paste_text() {
     sleep 0.15
     xdotool key ctrl+v
     sleep 0.1
-    kill "$owner" 2>/dev/null || true
+    ! ours "$owner" || kill "$owner" 2>/dev/null || true
 }
 
 register_pasted() {
