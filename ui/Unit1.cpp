@@ -304,7 +304,7 @@ void TForm1::N5Click() {
 }
 
 void TForm1::Timer1Timer() {
-    hide();
+    HideWindow(*this);
     ShowInFront(*Form2);
     Timer1->stop();
     // Both windows are up by the first tick: the other pages are made now, while the

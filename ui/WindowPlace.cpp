@@ -28,9 +28,10 @@ QMargins FrameOf(const QWidget& window) {
 
 // Asked of the window's handle where there is one: the widget learns of a new frame only with
 // its next move, which may come after the window is exposed.
-QPoint FramePosition(const QWidget& window) {
+QPoint FramePosition(const QWidget& window, const QMargins& frame) {
     const QWindow* handle = window.windowHandle();
-    return handle ? handle->framePosition() : window.frameGeometry().topLeft();
+    const QPoint client = handle ? handle->geometry().topLeft() : window.geometry().topLeft();
+    return client - QPoint(frame.left(), frame.top());
 }
 
 // What the frame adds to the client's size.
@@ -71,12 +72,26 @@ bool WindowPlace::eventFilter(QObject* watched, QEvent* event) {
             handle->installEventFilter(this);
         break;
     case QEvent::Hide:
-        place_ = FramePosition(*window_);
+        // Not read now: Qt unmaps the window before the hide event comes, so its frame may be
+        // gone already, and a frame read before the window system has reported the client's
+        // place in it would put the window off by the frame.
+        place_ = placed_;
         awaitingFrame_ = false;
         break;
-    case QEvent::Expose:
     case QEvent::Move:
     case QEvent::Resize:
+        if (!window_->isVisible())
+            break;
+        if (!event->spontaneous()) {
+            if (event->type() == QEvent::Move)
+                placed_ = window_->pos(); // moved by the program
+        } else if (window_->windowHandle()->isExposed()) {
+            // From the window system, with the client's place. Taken once the window is
+            // mapped, and so framed: a place told before may be the client's before framing.
+            placed_ = FramePosition(*window_, FrameOf(*window_));
+        }
+        [[fallthrough]];
+    case QEvent::Expose:
         if (awaitingFrame_ && !FrameOf(*window_).isNull()) {
             awaitingFrame_ = false;
             Place();
@@ -105,12 +120,14 @@ void WindowPlace::Place() {
     place = FitInto(screen->availableGeometry(), place, outer);
     // Placed by the program: a dialog is then not centred over its parent on showing.
     window_->setAttribute(Qt::WA_Moved);
-    if (FramePosition(*window_) == place)
-        return;
-    if (frame.isNull()) {
-        window_->move(place);
-    } else {
-        // The client's place inside the known frame: exact, whatever the widget last heard.
-        window_->setGeometry(QRect(place + QPoint(frame.left(), frame.top()), window_->size()));
+    if (FramePosition(*window_, frame) != place) {
+        if (frame.isNull()) {
+            window_->move(place);
+        } else {
+            // The client's place inside the known frame: exact, whatever the widget last heard.
+            window_->setGeometry(QRect(place + QPoint(frame.left(), frame.top()), window_->size()));
+        }
     }
+    // After the request, which the widget tells as its move by the frame it last heard of.
+    placed_ = place;
 }

@@ -44,4 +44,7 @@ private:
     std::optional<QSize> outer_;
     // From the program's showing of the window until its frame is first known.
     bool awaitingFrame_ = false;
+    // The frame's place while the window is shown: where the program last put it or the window
+    // system last reported it.
+    std::optional<QPoint> placed_;
 };

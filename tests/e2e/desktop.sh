@@ -31,7 +31,7 @@ stays_at() {
 
 # Openbox animates a restore from minimised: the frame passes other places on its way back.
 settles_at() {
-    within 10 "$3: the window is back at $2" outer_at "$1" "$2"
+    wait_for "$3: the window is back at $2" outer_at "$1" "$2"
 }
 
 # Drags a window by its caption bar, as a participant moves it; the new place is in $moved.
@@ -46,8 +46,8 @@ drag_by() {
         sleep 0.05
     done
     xdotool mouseup 1
-    within 10 "the dragged window moves from $before" moved_from "$id" "$before"
-    within 10 "the dragged window comes to rest" at_rest "$id"
+    wait_for "the dragged window moves from $before" moved_from "$id" "$before"
+    wait_for "the dragged window comes to rest" at_rest "$id"
     moved=$(outer_of "$id")
 }
 moved_from() { [ "$(outer_of "$1")" != "$2" ]; }
@@ -62,9 +62,9 @@ at_rest() {
 minimise_and_restore() {
     local id=$1
     xdotool windowminimize "$id"
-    within 10 "the window is minimised" window_hidden "$id"
+    wait_for "the window is minimised" window_hidden "$id"
     wmctrl -i -a "$id"
-    within 10 "the window is restored" window_shown "$id"
+    wait_for "the window is restored" window_shown "$id"
 }
 window_shown() { xwininfo -id "$1" | grep -q "Map State: IsViewable"; }
 window_hidden() { ! window_shown "$1"; }
@@ -83,19 +83,19 @@ on_screen() {
 
 registered() {
     register "Petrov" "Ivan"
-    within 20 "the quiz window is framed" framed "$quiz"
+    wait_for "the quiz window is framed" framed "$quiz"
 }
 
 open_about() {
     click_in "$quiz" 70 8  # the Help menu
     click_in "$quiz" 90 28 # its first command
-    within 20 "the About window is framed" framed "$about"
+    wait_for "the About window is framed" framed "$about"
 }
 
 open_instructions() {
     click_in "$quiz" 70 8
     click_in "$quiz" 90 48
-    within 20 "the instructions are framed" framed "Information"
+    wait_for "the instructions are framed" framed "Information"
 }
 
 # The program's windows a task bar lists: managed, of the normal type, not transient for
@@ -137,7 +137,7 @@ case_quiz_place() {
     registered
     local id
     id=$(mapped "$quiz")
-    within 20 "the quiz window is at its place" outer_at "$id" "194,156 979x520"
+    wait_for "the quiz window is at its place" outer_at "$id" "194,156 979x520"
     drag_by "$id" 120 70
     stays_at "$id" "$moved" 3 "after a move right after showing"
     screenshot moved
@@ -157,7 +157,7 @@ case_about_place() {
     size=${outer#* }
     width=${size%x*} height=${size#*x}
     local centred="$(((1280 - width) / 2)),$(((1024 - height) / 2)) $size"
-    within 20 "the About window is centred at $centred" outer_at "$id" "$centred"
+    wait_for "the About window is centred at $centred" outer_at "$id" "$centred"
     screenshot about-centred
     drag_by "$id" -150 -90
     stays_at "$id" "$moved" 3 "after a move right after showing"
@@ -165,16 +165,36 @@ case_about_place() {
     local quiz_id
     quiz_id=$(mapped "$quiz")
     xdotool windowminimize "$quiz_id"
-    within 10 "the About window is minimised with the quiz window" window_hidden "$id"
+    wait_for "the About window is minimised with the quiz window" window_hidden "$id"
     wmctrl -i -a "$quiz_id"
-    within 10 "the About window is restored" window_shown "$id"
+    wait_for "the About window is restored" window_shown "$id"
     settles_at "$id" "$moved" "after a minimise and restore"
     stays_at "$id" "$moved" 3 "after a minimise and restore"
     click_in "$about" 148 192 # OK
-    within 10 "the About window is closed" not_mapped "$about"
+    wait_for "the About window is closed" not_mapped "$about"
     open_about
     # shown again, as a new X window at the place it was closed
     stays_at "$(mapped "$about")" "$moved" 2 "shown again"
+}
+
+# Closed and shown again, time after time, the About window comes back where it was closed,
+# also when moved in between. Its frame read at the close, once the window manager had taken
+# it away, let the window creep down by the frame's height.
+case_about_again() {
+    start_desktop
+    registered
+    open_about
+    local round id closed
+    for round in $(seq 24); do
+        id=$(mapped "$about")
+        [ $((round % 4)) != 0 ] || drag_by "$id" 30 20
+        closed=$(outer_of "$id")
+        click_in "$about" 148 192 # OK
+        wait_for "round $round: the About window is closed" not_mapped "$about"
+        open_about
+        [ "$(framed "$about")" = "$closed" ] ||
+            fail "round $round: closed at $closed, shown again at $(framed "$about")"
+    done
 }
 
 # A 1024 x 768 screen: every window wholly on it, the quiz window moved left just enough.
@@ -182,12 +202,12 @@ case_small_screen() {
     start_desktop 1024x768
     on_screen "$(mapped "$entry")"
     registered
-    within 20 "the quiz window fits the screen" outer_at "$(mapped "$quiz")" "45,156 979x520"
+    wait_for "the quiz window fits the screen" outer_at "$(mapped "$quiz")" "45,156 979x520"
     screenshot quiz-1024x768
     open_about
     on_screen "$(mapped "$about")"
     xdotool key Return
-    within 10 "the About window is closed" not_mapped "$about"
+    wait_for "the About window is closed" not_mapped "$about"
     open_instructions
     on_screen "$(mapped "Information")"
     xdotool key Return
@@ -211,13 +231,13 @@ case_taskbar() {
         fail "the task bar's icon is not the program's: $(xprop -id "$id" _NET_WM_ICON | head -c 300)"
 
     register "Ivanov" "Ivan"
-    within 20 "the error box is shown" is_mapped "ulmarika"
+    wait_for "the error box is shown" is_mapped "ulmarika"
     expect_listed "$entry" "with the error box up"
     xdotool key Return
-    within 10 "the error box is closed" not_mapped "ulmarika"
+    wait_for "the error box is closed" not_mapped "ulmarika"
     rmdir "$log"
     xdotool key Return
-    within 20 "the quiz window is framed" framed "$quiz"
+    wait_for "the quiz window is framed" framed "$quiz"
     expect_listed "$quiz" "in the test state"
     open_about
     expect_listed "$quiz" "with the About window up"
@@ -225,7 +245,7 @@ case_taskbar() {
     open_instructions
     expect_listed "$quiz" "with the instructions up"
     xdotool key Return
-    within 10 "the instructions are closed" not_mapped "Information"
+    wait_for "the instructions are closed" not_mapped "Information"
     expect_listed "$quiz" "after the instructions"
 }
 
@@ -240,37 +260,125 @@ case_taskbar_close() {
     [ ! -e "$log" ] || fail "closing the entry window wrote the log"
 }
 
-# A Wayland session with Xwayland: the windows are X11 windows there, placed as laid out.
-case_wayland() {
-    local runtime="$work/runtime" socket="ulmarika-$$-$RANDOM"
+# weston's headless compositor with Xwayland, whose X11 window manager frames the windows;
+# DISPLAY is Xwayland's. start_in_wayland starts the program in the session it makes.
+start_weston() {
+    runtime="$work/runtime" socket="ulmarika-$$-$RANDOM"
     mkdir -m 700 "$runtime"
+    # Xwayland listens in the X servers' socket folder, which the first X server to start makes
+    mkdir -m 1777 /tmp/.X11-unix 2>/dev/null || [ -d /tmp/.X11-unix ]
     XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --xwayland \
         --socket="$socket" --idle-time=0 >"$work/weston.log" 2>&1 &
-    started+=($!)
-    within 30 "weston's Xwayland listens" grep -q "xserver listening on display" "$work/weston.log"
+    wm=$!
+    started+=("$wm")
+    wait_for "weston's Xwayland listens" grep -q "xserver listening on display" "$work/weston.log"
     DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")
     export DISPLAY
     # the session as a Wayland desktop describes it; the user chose no window system
     unset QT_QPA_PLATFORM
+}
+start_in_wayland() {
     XDG_RUNTIME_DIR="$runtime" XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$socket" start_program
-    within 30 "the entry window is an X11 window on Xwayland" is_mapped "$entry"
+}
+
+# A Wayland session with Xwayland: the windows are X11 windows there, placed as laid out.
+case_wayland() {
+    start_weston
+    start_in_wayland
+    wait_for "the entry window is an X11 window on Xwayland" is_mapped "$entry"
     # A headless weston has no seat: Xwayland gives no window the input focus and XTEST keys
     # go nowhere, and xdotool's own sending to a window asks for the focused window first and
     # fails on it. The keys go to the entry window itself.
     [ -n "$send_keys" ] || fail "no key sender given"
     "$send_keys" "$(mapped "$entry")" $'\tPetrov\tIvan\t\n' || fail "the keys did not reach the entry window"
-    within 20 "the quiz window is shown" is_mapped "$quiz"
+    wait_for "the quiz window is shown" is_mapped "$quiz"
     expect_log '\r\nPetrov Ivan ' "after registration"
     screenshot wayland
+}
+
+# Since line FROM of the root window's events, the program has hidden the window with this
+# title: Qt tells the window manager so with a synthetic UnmapNotify (ICCCM 4.1.4).
+hidden_since() {
+    local id
+    id=$(window "$2")
+    [ -n "$id" ] &&
+        tail -n +"$(($1 + 1))" "$work/root-events" | grep -A1 "^UnmapNotify event, .*synthetic YES" |
+        grep -q "window $(printf 0x%x "$id"),"
+}
+
+# A root window property set, seen among the recorded events once xev has asked for them.
+marked() {
+    xprop -root -format _ULMARIKA_MARK 8s -set _ULMARIKA_MARK recording
+    grep -q _ULMARIKA_MARK "$work/root-events"
+}
+
+# held_start START WHAT: starts the program with START while the window manager is held, until
+# the first tick has hidden the quiz window, so the hide comes before the window manager has
+# handled the quiz window's map request.
+held_start() {
+    local from
+    from=$(wc -l <"$work/root-events")
+    kill -STOP "$wm"
+    "$1"
+    wait_for "$2: the first tick hides the quiz window" hidden_since "$from" "$quiz"
+    kill -CONT "$wm"
+}
+
+# first_tick_starts START HAND-OVER: the first tick leaves the entry window alone on the screen,
+# start after start, every other start a held one (weston's window manager maps the quiz window
+# then all the same), the others as they come; then HAND-OVER brings the quiz window back.
+first_tick_starts() {
+    local round
+    xev -root -event substructure -event property >"$work/root-events" 2>&1 &
+    started+=($!)
+    wait_for "xev records the root window's events" marked
+    for round in $(seq 24); do
+        if [ $((round % 2)) = 1 ]; then
+            held_start "$1" "start $round"
+        else
+            "$1"
+        fi
+        wait_for "start $round: the entry window is shown" is_mapped "$entry"
+        wait_for "start $round: the quiz window goes from the screen" not_mapped "$quiz"
+        "$2" "start $round"
+        stop_program
+    done
+}
+
+# On a 1024 x 768 screen, where the quiz window is moved to fit as it is shown: hidden by the
+# first tick before its place was reported, it came back off by its frame.
+case_first_tick_openbox() {
+    start_x 1024x768
+    start_window_manager
+    first_tick_starts start_program hand_over_in_place
+}
+hand_over_in_place() {
+    register "Petrov" "Ivan"
+    wait_for "$1: the quiz window is framed" framed "$quiz"
+    wait_for "$1: the quiz window is at its place" outer_at "$(mapped "$quiz")" "45,156 979x520"
+}
+
+case_first_tick_weston() {
+    start_weston
+    wait_for "weston's window manager runs" wmctrl -m
+    [ -n "$send_keys" ] || fail "no key sender given"
+    first_tick_starts start_in_wayland hand_over_seatless
+}
+hand_over_seatless() {
+    "$send_keys" "$(mapped "$entry")" $'\tPetrov\tIvan\t\n' || fail "$1: the keys did not reach the entry window"
+    wait_for "$1: the quiz window is shown" is_mapped "$quiz"
 }
 
 case "$case_name" in
 quiz-place) case_quiz_place ;;
 about-place) case_about_place ;;
+about-again) case_about_again ;;
 small-screen) case_small_screen ;;
 taskbar) case_taskbar ;;
 taskbar-close) case_taskbar_close ;;
 wayland) case_wayland ;;
+first-tick-openbox) case_first_tick_openbox ;;
+first-tick-weston) case_first_tick_weston ;;
 *) fail "no such case" ;;
 esac
 echo "ok: $case_name"

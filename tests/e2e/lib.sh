@@ -11,6 +11,7 @@ log="$drive/result.log"
 mkdir -p "$drive"
 started=()
 app=
+wm= # the window manager or compositor, once started
 
 # Only a process that is still this script's own is killed: one that has ended gave up its id,
 # which the system soon hands to a new process, perhaps another test's (ids wrap at 32768 here,
@@ -20,6 +21,8 @@ ours() { [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$$" ]; }
 cleanup() {
     local pid
     for pid in "${started[@]}"; do
+        # a window manager held by a case is let go on, or it would never take the signal
+        kill -CONT "$pid" 2>/dev/null || true
         ! ours "$pid" || kill "$pid" 2>/dev/null || true
     done
     for pid in "${started[@]}"; do
@@ -76,7 +79,8 @@ start_x() {
 
 start_window_manager() {
     openbox >"$work/openbox.log" 2>&1 &
-    started+=($!)
+    wm=$!
+    started+=("$wm")
     wait_for "the window manager runs" wmctrl -m
 }
 
@@ -87,6 +91,17 @@ start_program() {
         ULMARIKA_DRIVE_C="$drive" "$program" >"$work/program.log" 2>&1 &
     app=$!
     started+=("$app")
+}
+
+# Ends the program and forgets its id, so that the clean-up kills no later process given it.
+stop_program() {
+    kill "$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+    local pid kept=()
+    for pid in "${started[@]}"; do
+        [ "$pid" = "$app" ] || kept+=("$pid")
+    done
+    started=("${kept[@]}")
 }
 
 # the id of a window with exactly this title: any, or only a mapped one
@@ -215,7 +230,7 @@ start_desktop() {
     start_x "$@"
     start_window_manager
     start_program
-    within 20 "the entry window is framed" framed "$entry"
-    within 20 "the first tick hides the quiz window" not_mapped "$quiz"
+    wait_for "the entry window is framed" framed "$entry"
+    wait_for "the first tick hides the quiz window" not_mapped "$quiz"
 }
 
