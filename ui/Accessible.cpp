@@ -169,8 +169,8 @@ void InstallAccessibility() {
 }
 
 // Told once the event that made the change has been handled, so after what the change itself
-// tells a reader (an answer checked, the focus moved, a page's tab): a reader cuts short what it
-// is saying for what it is told next, and the announcement is what must be heard.
+// tells a reader (an answer checked, the focus moved, a page's tab): a reader speaks in the order
+// it is told, and the participant hears where the focus is and then what the answer did.
 void Announce(QWidget* window, const QString& text) {
     QMetaObject::invokeMethod(
         window,
