@@ -38,11 +38,6 @@ private:
 
 } // namespace
 
-void SpeakAsDescription(QTabBar& tabs, int index, const QString& text) {
-    bool filtered = false;
-    for (QObject* child : tabs.children())
-        filtered = filtered || dynamic_cast<TabDescriptions*>(child);
-    if (!filtered)
-        new TabDescriptions(tabs);
-    tabs.setTabToolTip(index, text);
+void SpeakToolTips(QTabBar& tabs) {
+    new TabDescriptions(tabs);
 }

@@ -149,6 +149,7 @@ void TForm1::CreatePages(QWidget* client) {
     QTabBar* tabs = PageControl1->tabBar();
     tabs->setExpanding(false);
     new ClassicTabStyle(tabs);
+    SpeakToolTips(*tabs);
     // A click on a tab gives the row the focus, so that the arrow keys then switch pages.
     tabs->setFocusPolicy(Qt::StrongFocus);
     // The tab row's scroll arrows are for the mouse; Tab goes from the tabs to the page.
@@ -189,7 +190,7 @@ void TForm1::CreateQuestion(int k) {
     label->show();
     group->show();
     // Arriving on the page's tab, a screen reader says the question.
-    SpeakAsDescription(*PageControl1->tabBar(), k - 1, label->text());
+    PageControl1->tabBar()->setTabToolTip(k - 1, label->text());
 
     if (k == 1) {
         SetTextColour(label, Qt::black);
