@@ -274,6 +274,8 @@ start_weston() {
     wait_for "weston's Xwayland listens" grep -q "xserver listening on display" "$work/weston.log"
     DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")
     export DISPLAY
+    wait_for "weston's window manager runs" wmctrl -m
+    wm_manages
     # the session as a Wayland desktop describes it; the user chose no window system
     unset QT_QPA_PLATFORM
 }
@@ -360,7 +362,6 @@ hand_over_in_place() {
 
 case_first_tick_weston() {
     start_weston
-    wait_for "weston's window manager runs" wmctrl -m
     [ -n "$send_keys" ] || fail "no key sender given"
     first_tick_starts start_in_wayland hand_over_seatless
 }

@@ -48,18 +48,25 @@ fail() {
     exit 1
 }
 
+# succeeds_within SECONDS COMMAND...: true as soon as the command succeeds, false once SECONDS
+# have passed; what the command printed on its last try is kept for a failure's message.
+succeeds_within() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >"$work/within" 2>/dev/null; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
 # within SECONDS WHAT COMMAND...: waits, bounded in seconds, until the command succeeds. A
 # loaded machine frames and maps windows slowly. On a timeout, what the command printed on its
 # last try goes into the message.
 within() {
     local seconds=$1 what=$2 seen="$work/within"
     shift 2
-    local deadline=$((SECONDS + seconds))
-    until "$@" >"$seen" 2>/dev/null; do
-        [ "$SECONDS" -lt "$deadline" ] ||
-            fail "timed out after ${seconds}s waiting until $what$([ -s "$seen" ] && echo " (last seen: $(cat "$seen"))")"
-        sleep 0.1
-    done
+    succeeds_within "$seconds" "$@" ||
+        fail "timed out after ${seconds}s waiting until $what$([ -s "$seen" ] && echo " (last seen: $(cat "$seen"))")"
 }
 
 # waits for a command to succeed: it returns as soon as it does, so the bound is generous, for
@@ -82,6 +89,32 @@ start_window_manager() {
     wm=$!
     started+=("$wm")
     wait_for "the window manager runs" wmctrl -m
+    wm_manages
+}
+
+# Returns once the window manager frames a window mapped now. Both openbox and weston say that
+# they run (wmctrl -m) a moment before they take on new windows: a window mapped in between is
+# never managed, and stays unframed, or unmapped, for good. So a probe window is mapped, and
+# mapped anew while none is framed.
+wm_manages() {
+    local deadline=$((SECONDS + 60)) probe framed
+    while :; do
+        xev -name ulmarika-wm-probe >/dev/null 2>&1 &
+        probe=$!
+        started+=("$probe")
+        framed=no
+        succeeds_within 3 in_frame ulmarika-wm-probe && framed=yes
+        kill "$probe"
+        wait "$probe" 2>/dev/null || true
+        [ "$framed" = no ] || return 0
+        [ "$SECONDS" -lt "$deadline" ] || fail "the window manager framed no new window in 60s"
+    done
+}
+# The mapped window with this title is a frame's child, not the root window's.
+in_frame() {
+    local id
+    id=$(mapped "$1")
+    [ -n "$id" ] && xwininfo -children -id "$id" | grep "Parent window id:" | grep -vq "(the root window)"
 }
 
 start_program() {
