@@ -92,10 +92,10 @@ start_window_manager() {
     wm_manages
 }
 
-# Returns once the window manager frames a window mapped now. Both openbox and weston say that
-# they run (wmctrl -m) a moment before they take on new windows: a window mapped in between is
-# never managed, and stays unframed, or unmapped, for good. So a probe window is mapped, and
-# mapped anew while none is framed.
+# Returns once the window manager frames a window mapped now. openbox says that it runs
+# (wmctrl -m) a moment before it takes on new windows: a window mapped in between is never
+# managed and stays unmapped for good (the first probe, 4 of 34 starts under load). So a probe
+# window is mapped, and mapped anew while none is framed; weston is asked the same way.
 wm_manages() {
     local deadline=$((SECONDS + 60)) probe framed
     while :; do
