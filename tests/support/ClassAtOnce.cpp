@@ -47,12 +47,16 @@ template <typename Operation> int CodeOf(Operation operation) {
     return 0;
 }
 
-// The pupil's process: one byte from go starts each phase.
+// The pupil's process: it reports once that it is ready, then one byte from go starts each
+// phase.
 [[noreturn]] void Pupil(const ClassPlan& plan, int pupil, int go, int report) {
     const std::string& machine =
         plan.machines[static_cast<std::size_t>(pupil) % plan.machines.size()];
     ::setenv("ULMARIKA_DRIVE_C", machine.c_str(), 1);
     const std::string path(ResultLogPath);
+    const Report ready{pupil, -1, -1, 0, Now()};
+    if (::write(report, &ready, sizeof ready) != static_cast<ssize_t>(sizeof ready))
+        ::_exit(3);
     for (int round = 0; round < plan.rounds; ++round) {
         for (const Phase phase : {Phase::Register, Phase::Finish}) {
             char byte;
@@ -151,7 +155,15 @@ ClassRun RunClassAtOnce(const ClassPlan& plan) {
     ::close(go[0]);
     ::close(report[1]);
 
+    // Every pupil waits at the start before the first phase begins.
     const int started = static_cast<int>(children.size());
+    const auto readyBy = Clock::now() + plan.phaseLimit;
+    for (int i = 0; i < started && run.failure.empty(); ++i) {
+        Report r{};
+        if (!ReadReport(report[0], r, readyBy))
+            run.failure = "only " + std::to_string(i) + " of " + std::to_string(started) +
+                          " pupils were ready in time";
+    }
     for (int round = 0; round < plan.rounds && run.failure.empty(); ++round) {
         for (const Phase phase : {Phase::Register, Phase::Finish}) {
             const std::string goBytes(static_cast<std::size_t>(started), 'g');
