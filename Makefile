@@ -36,6 +36,7 @@ run: build
 bench: build
 	@build/bench/result_log_bench
 	@scripts/count-syscalls build/tests/log/append_score_driver
+	@bench/run-class-at-once build/bench/class_at_once_bench build/class-at-once
 	@bench/startup/run-startup build/ulmarika build/bench/startup/startup_launcher \
 		build/bench/startup/startup_baseline build/bench/startup/startup_start_order_baseline
 

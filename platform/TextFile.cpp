@@ -4,6 +4,7 @@
 #include "platform/GuardedOpen.h"
 #include "platform/HostPath.h"
 #include "platform/IoCodes.h"
+#include "platform/SharingWait.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -54,7 +55,8 @@ int TextFile::OpenLocked(int flags, Creation creation) {
         Fail(opened.code);
         return -1;
     }
-    if (const int code = LockWhole(opened.fd)) {
+    const int fd = opened.fd;
+    if (const int code = RetryWhileShared([fd] { return LockWhole(fd); })) {
         ::close(opened.fd);
         Fail(code);
         return -1;
@@ -81,17 +83,23 @@ void TextFile::Append() {
 
 // Only regular files have an end to look at. Devices and pipes are written where they stand;
 // the system always tells an open file's kind, so "kind unknown" cannot occur here.
+//
+// The size is asked of the file system itself, past the kernel's cache of it: on a network
+// share another machine may have written since this one last looked, and a look at a stale
+// end would miss a marker it wrote. (Caches inside a share's own client are its mount's
+// business; see the README.) A local file system answers from memory all the same.
 void TextFile::CutAtMarker(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
+    struct statx st {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_SIZE, &st) != 0) {
         Fail(IoCodeFromErrno(errno));
         return;
     }
-    if (!S_ISREG(st.st_mode) || st.st_size == 0)
+    if (!S_ISREG(st.stx_mode) || st.stx_size == 0)
         return;
     std::array<char, TailWindow> tail;
-    const off_t want = std::min<off_t>(st.st_size, static_cast<off_t>(tail.size()));
-    const off_t start = st.st_size - want;
+    const off_t size = static_cast<off_t>(st.stx_size);
+    const off_t want = std::min<off_t>(size, static_cast<off_t>(tail.size()));
+    const off_t start = size - want;
     ssize_t got;
     do {
         got = ::pread(fd, tail.data(), static_cast<std::size_t>(want), start);
@@ -179,7 +187,10 @@ void TextFile::Close() {
     bool done = Flush();
     // What this open changed reaches the disk before the close reports success, so a count
     // on the screen survives a power cut. An open that changed nothing has nothing to flush;
-    // EINVAL is a device or pipe, which has no disk to flush to.
+    // EINVAL is a device or pipe, which has no disk to flush to. The lock is held through
+    // the flush and goes with the close: on a network share the flush is what takes these
+    // bytes to the server, so the next machine's look at the end sees them, and a flush that
+    // fails is reported before anyone else has written after them.
     if (done && changed_ && ::fdatasync(fd_) != 0 && errno != EINVAL) {
         Fail(IoCodeFromErrno(errno));
         done = false;

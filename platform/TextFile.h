@@ -12,8 +12,9 @@
 // Rewrite or Append, written through a 128-byte buffer, closed. A step does not throw; it
 // records the code of its failure, and Check() raises EInOutError for the last one.
 //
-// Every open takes an exclusive lock on the whole file, shared with readers only: another
-// writer's open fails with code 32 until this one closes. Opens go through OpenGuarded, so a
+// Every open takes an exclusive lock on the whole file, shared with readers only, and keeps it
+// until the close: another writer's open waits for it up to a second (SharingWait.h), then
+// fails with code 32. Opens go through OpenGuarded, so a
 // file in a folder that others can write is safe to share (see GuardedOpen.h).
 class TextFile {
 public:

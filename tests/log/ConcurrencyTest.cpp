@@ -2,6 +2,7 @@
 // folder do: the lock must let each operation through whole or refuse it with code 32.
 #include "log/ResultLog.h"
 #include "platform/EInOutError.h"
+#include "tests/support/ClassAtOnce.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempDrive.h"
 
@@ -134,6 +135,23 @@ TEST(Concurrency, EveryOperationIsWholeOrRefusedWithSharingViolation) {
     std::cout << Processes << " processes, " << successes << " operations through, " << refusals
               << " refused with I/O error 32\n";
     EXPECT_GT(successes, 0);
+}
+
+// A class that registers at one instant and finishes at one instant, as when a teacher says
+// "go": each copy waits for the others' short hold on the log, and none is refused.
+TEST(Concurrency, AClassAtOnceGetsThroughWithoutARefusal) {
+    TempDrive drive;
+    ClassPlan plan;
+    plan.machines = {drive.Root()};
+    plan.pupils = 30;
+    const ClassRun run = RunClassAtOnce(plan);
+    ASSERT_EQ(run.failure, "");
+    EXPECT_EQ(run.Refused(), 0);
+    EXPECT_EQ(run.Done(), 2 * plan.pupils);
+    EXPECT_EQ(CheckClassLog(ReadBytes(drive.Log()), "", plan, run), "");
+    std::cout << plan.pupils << " pupils at once: the last registration on the disk after "
+              << run.LastDoneMs(0, Phase::Register) << " ms, the last finish after "
+              << run.LastDoneMs(0, Phase::Finish) << " ms\n";
 }
 
 } // namespace

@@ -17,6 +17,7 @@ struct Armed {
     SystemCall call{};
     int err = 0;
     int left = 0;
+    Strike strike = Strike::Once;
     bool delivered = false;
     std::set<int> fds;
 };
@@ -34,7 +35,7 @@ template <typename F> F Real(const char* name) {
 // True when this call, made on the armed file, is the one to fail; sets errno for it.
 bool Strikes(SystemCall call, bool onArmedFile) {
     Armed& s = State();
-    if (!s.on || s.delivered || s.call != call || !onArmedFile)
+    if (!s.on || (s.delivered && s.strike == Strike::Once) || s.call != call || !onArmedFile)
         return false;
     if (--s.left > 0)
         return false;
@@ -93,8 +94,8 @@ int FcntlThrough(const char* name, int fd, int cmd, void* arg) {
 
 } // namespace
 
-void ArmFault(const std::string& path, SystemCall call, int err, int nth) {
-    State() = Armed{true, path, call, err, nth, false, {}};
+void ArmFault(const std::string& path, SystemCall call, int err, int nth, Strike strike) {
+    State() = Armed{true, path, call, err, nth, strike, false, {}};
 }
 
 bool FaultDelivered() {
@@ -111,8 +112,8 @@ const char* SystemCallName(SystemCall call) {
         return "open";
     case SystemCall::Lock:
         return "lock";
-    case SystemCall::Fstat:
-        return "fstat";
+    case SystemCall::Statx:
+        return "statx";
     case SystemCall::Pread:
         return "pread";
     case SystemCall::Ftruncate:
@@ -179,14 +180,12 @@ int fcntl64(int fd, int cmd, ...) {
     return FcntlThrough("fcntl64", fd, cmd, arg);
 }
 
-int fstat(int fd, struct stat* st) noexcept {
-    static const auto real = Real<int (*)(int, struct stat*)>("fstat");
-    return Hit(SystemCall::Fstat, fd) ? -1 : real(fd, st);
-}
-
-int fstat64(int fd, struct stat64* st) noexcept {
-    static const auto real = Real<int (*)(int, struct stat64*)>("fstat64");
-    return Hit(SystemCall::Fstat, fd) ? -1 : real(fd, st);
+int statx(int dir, const char* path, int flags, unsigned int mask, struct statx* st) noexcept {
+    static const auto real =
+        Real<int (*)(int, const char*, int, unsigned int, struct statx*)>("statx");
+    // The log looks at its open file by descriptor alone.
+    const bool byDescriptor = (flags & AT_EMPTY_PATH) && path[0] == '\0';
+    return byDescriptor && Hit(SystemCall::Statx, dir) ? -1 : real(dir, path, flags, mask, st);
 }
 
 ssize_t pread(int fd, void* buf, size_t count, off_t offset) {

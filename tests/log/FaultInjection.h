@@ -6,12 +6,17 @@
 // does, for a test linked with FaultInjection.cpp: that file defines the C library's file
 // calls in the test program itself, so they stand in front of the library's own for every
 // caller in the process, and pass everything else through untouched.
-enum class SystemCall { Open, Lock, Fstat, Pread, Ftruncate, Write, Fdatasync, Close };
+enum class SystemCall { Open, Lock, Statx, Pread, Ftruncate, Write, Fdatasync, Close };
+
+// Once: the one call fails. FromThenOn: that call and every later one of its kind fail, as a
+// lock another process keeps does.
+enum class Strike { Once, FromThenOn };
 
 // From now on, the nth call of that kind on the file at path (its opens by that name, then
-// the descriptors they returned) fails once with err. A failing close releases the
-// descriptor first, as Linux does.
-void ArmFault(const std::string& path, SystemCall call, int err, int nth = 1);
+// the descriptors they returned) fails with err, once or from then on. A failing close
+// releases the descriptor first, as Linux does.
+void ArmFault(const std::string& path, SystemCall call, int err, int nth = 1,
+              Strike strike = Strike::Once);
 
 // True once the armed fault has been delivered. Disarming keeps every call real again.
 bool FaultDelivered();

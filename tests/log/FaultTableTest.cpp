@@ -46,6 +46,7 @@ struct Row {
     int code;
     std::optional<std::string> after; // no value: no file
     std::string afterNext;            // once the next registration went through
+    Strike strike = Strike::Once;
 };
 
 constexpr std::size_t ShortBy = 3; // bytes the size limit lets through
@@ -73,11 +74,15 @@ const Row Rows[] = {
      Earlier, Earlier + NextHead},
     {"FinishOpenTooMany", Operation::Finish, Start::Log, Way::Injected, SystemCall::Open, EMFILE, 1,
      4, Earlier, Earlier + NextHead},
+    // A lock kept by another open is waited for, then reported; one refused once is waited
+    // out (the system reports a held lock with either code).
     {"FinishLockHeld", Operation::Finish, Start::Log, Way::Injected, SystemCall::Lock, EAGAIN, 1,
-     32, Earlier, Earlier + NextHead},
+     32, Earlier, Earlier + NextHead, Strike::FromThenOn},
+    {"FinishLockRefusedOnce", Operation::Finish, Start::Log, Way::Injected, SystemCall::Lock,
+     EACCES, 1, 0, Earlier + "7", Earlier + "7" + NextHead},
     {"RegisterLock", Operation::Register, Start::Log, Way::Injected, SystemCall::Lock, ENOLCK, 1,
      10037, Earlier, Earlier + NextHead},
-    {"FinishFstat", Operation::Finish, Start::Log, Way::Injected, SystemCall::Fstat, EIO, 1, 10005,
+    {"FinishStatx", Operation::Finish, Start::Log, Way::Injected, SystemCall::Statx, EIO, 1, 10005,
      Earlier, Earlier + NextHead},
     {"FinishPread", Operation::Finish, Start::Log, Way::Injected, SystemCall::Pread, EIO, 1, 10005,
      Earlier, Earlier + NextHead},
@@ -183,7 +188,7 @@ TEST_P(FaultTable, FailsWithItsCodeAndLeavesTheLogAsItsRulesSay) {
         code = CodeOf(operation);
     } else {
         if (row.way == Way::Injected)
-            ArmFault(drive.Log(), row.call, row.err, row.nth);
+            ArmFault(drive.Log(), row.call, row.err, row.nth, row.strike);
         code = CodeOf(operation);
         if (row.way == Way::Injected) {
             EXPECT_TRUE(FaultDelivered())
@@ -216,7 +221,7 @@ class FailedAppend : public DriveTest {};
 
 TEST_F(FailedAppend, ClosesTheFileAtOnce) {
     for (const SystemCall call :
-         {SystemCall::Lock, SystemCall::Fstat, SystemCall::Pread, SystemCall::Ftruncate}) {
+         {SystemCall::Lock, SystemCall::Statx, SystemCall::Pread, SystemCall::Ftruncate}) {
         WriteBytes(drive.Log(), Marked);
         const int before = OpenDescriptorCount();
         TextFile file;

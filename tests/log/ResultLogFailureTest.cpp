@@ -1,5 +1,6 @@
 #include "log/ResultLog.h"
 #include "platform/EInOutError.h"
+#include "platform/SharingWait.h"
 #include "tests/support/Child.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/InodeFlags.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
@@ -16,6 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 const std::string Path(ResultLogPath);
 const std::string Head = "\r\nPetrov Ivan ";
@@ -77,16 +81,35 @@ TEST_F(ResultLogFailure, OverlongFolderNameIsReported) {
     ExpectFailure(Register, "206 I/O error 206");
 }
 
-TEST_F(ResultLogFailure, LockHeldByAnotherProcessIsASharingViolation) {
+// Another copy that keeps the log open: each operation waits for it a second, then reports
+// the sharing violation.
+TEST_F(ResultLogFailure, LockKeptByAnotherProcessIsASharingViolation) {
     Register();
     {
         LockHolder other(drive.Log());
         ASSERT_TRUE(other.Holding());
-        ExpectFailure(Register, "32 I/O error 32");
-        ExpectFailure([] { AppendScore(Path, 6); }, "32 I/O error 32");
+        const std::function<void()> operations[] = {Register, [] { AppendScore(Path, 6); }};
+        for (const auto& op : operations) {
+            const auto start = Clock::now();
+            ExpectFailure(op, "32 I/O error 32");
+            const auto waited = Clock::now() - start;
+            EXPECT_GE(waited, SharingWaitLimit);
+            EXPECT_LT(waited, SharingWaitLimit + 10s) << "the wait is bounded";
+        }
         EXPECT_TRUE(FileHolds(drive.Log(), Head)) << "nothing is cut or written before the lock";
     }
     EXPECT_EQ(Outcome([] { AppendScore(Path, 6); }), "ok");
+    EXPECT_TRUE(FileHolds(drive.Log(), Head + "6"));
+}
+
+// Another copy that is writing when this one comes: the operation waits and goes through.
+TEST_F(ResultLogFailure, LockReleasedWithinTheWaitLetsTheOperationThrough) {
+    Register();
+    const auto start = Clock::now();
+    LockHolder other(drive.Log(), 200ms);
+    ASSERT_TRUE(other.Holding());
+    EXPECT_EQ(Outcome([] { AppendScore(Path, 6); }), "ok");
+    EXPECT_GE(Clock::now() - start, 200ms) << "it went through only once the other let go";
     EXPECT_TRUE(FileHolds(drive.Log(), Head + "6"));
 }
 

@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -72,7 +73,7 @@ bool BecomeUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups) {
            ::setuid(uid) == 0 && ::geteuid() == uid;
 }
 
-LockHolder::LockHolder(const std::string& path) {
+LockHolder::LockHolder(const std::string& path, std::optional<std::chrono::milliseconds> holdFor) {
     int ready[2], release[2];
     if (::pipe(ready) != 0 || ::pipe(release) != 0)
         return;
@@ -87,6 +88,10 @@ LockHolder::LockHolder(const std::string& path) {
         const bool locked = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
         WriteAll(ready[1], locked ? "1" : "0");
         ::close(ready[1]);
+        if (holdFor) {
+            std::this_thread::sleep_for(*holdFor);
+            ::_exit(0); // the lock goes with the process's descriptor
+        }
         char byte;
         while (::read(release[0], &byte, 1) > 0) {
         }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -19,10 +21,12 @@ bool BecomeUnprivileged();
 bool BecomeUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups = {});
 
 // A second process that holds a write lock on the whole file from its own open, the way
-// another copy of the program does while it writes, until the holder is destroyed.
+// another copy of the program does while it writes: for holdFor once it has the lock, or
+// until the holder is destroyed.
 class LockHolder {
 public:
-    explicit LockHolder(const std::string& path);
+    explicit LockHolder(const std::string& path,
+                        std::optional<std::chrono::milliseconds> holdFor = std::nullopt);
     ~LockHolder();
     LockHolder(const LockHolder&) = delete;
     LockHolder& operator=(const LockHolder&) = delete;

@@ -1,0 +1,253 @@
+// One log on a lab's network share: a GlusterFS volume on loopback (scripts/lab-share, with
+// the volume's default options), mounted as machines a and b with the README's mount options,
+// c for the share that goes away, and d with the kernel's caches at their defaults. What the
+// server holds is read from its brick.
+#include "log/ResultLog.h"
+#include "platform/EInOutError.h"
+#include "platform/SharingWait.h"
+#include "tests/support/Child.h"
+#include "tests/support/ClassAtOnce.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempDrive.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sys/mount.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const std::string Share = ULMARIKA_LAB_SHARE;
+const std::string Path(ResultLogPath);
+
+std::string Machine(char name) {
+    return Share + "/machine-" + name;
+}
+
+bool Mounted(const std::string& dir) {
+    std::ifstream mounts("/proc/mounts");
+    std::string device, point, type, rest;
+    while (mounts >> device >> point >> type && std::getline(mounts, rest))
+        if (point == dir && type == "fuse.glusterfs")
+            return true;
+    return false;
+}
+
+// "ok", or the raised error's code and message.
+std::string Outcome(const std::function<void()>& op) {
+    try {
+        op();
+    } catch (const EInOutError& e) {
+        return std::to_string(e.ErrorCode()) + " " + e.what();
+    }
+    return "ok";
+}
+
+// Each case works in a folder of its own on the share, made through machine a.
+class ShareTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Mounted(Machine('a')) || !Mounted(Machine('b')))
+            GTEST_SKIP() << "no lab share at " << Share << " (ctest starts it: scripts/lab-share)";
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = std::string(info->name()) + "-" + std::to_string(::getpid());
+        for (char& c : folder)
+            if (c == '/')
+                c = '-';
+        fs::create_directory(Machine('a') + "/" + folder);
+    }
+    // Drive C of a machine: the case's folder as that machine mounts it.
+    std::string DriveOf(char machine) const { return Machine(machine) + "/" + folder; }
+    std::string LogOn(char machine) const { return DriveOf(machine) + "/result.log"; }
+    void Use(char machine) { drive.Redirect(DriveOf(machine)); }
+    // What the server holds.
+    std::string OnServer() const { return ReadBytes(Share + "/brick/" + folder + "/result.log"); }
+
+    TempDrive drive;
+    std::string folder;
+};
+
+struct Direction {
+    const char* name;
+    char first;  // holds the lock, or wrote last
+    char second; // comes to the log after it
+};
+
+const Direction Directions[] = {{"AThenB", 'a', 'b'}, {"BThenA", 'b', 'a'}};
+
+void PrintTo(const Direction& d, std::ostream* os) {
+    *os << d.name;
+}
+
+const auto DirectionName = [](const auto& info) { return std::string(info.param.name); };
+
+class LockAcrossMachines : public ShareTest, public ::testing::WithParamInterface<Direction> {};
+
+// A copy on one machine writing keeps a copy on the other out: one that keeps the log open
+// gets I/O error 32 once the wait is over, one that lets go within it lets the other through.
+TEST_P(LockAcrossMachines, KeepsTheOtherMachineOutUntilItLetsGo) {
+    const Direction& d = GetParam();
+    Use(d.first);
+    ASSERT_EQ(Outcome([] { OpenHeader(Path, "Ivanov", "Ivan"); }), "ok");
+    {
+        LockHolder holder(LogOn(d.first));
+        ASSERT_TRUE(holder.Holding());
+        Use(d.second);
+        const auto start = Clock::now();
+        EXPECT_EQ(Outcome([] { AppendScore(Path, 6); }), "32 I/O error 32");
+        EXPECT_GE(Clock::now() - start, SharingWaitLimit);
+    }
+    // Straight after the other's close, whose release reaches the server late.
+    EXPECT_EQ(Outcome([] { AppendScore(Path, 7); }), "ok");
+    {
+        LockHolder writer(LogOn(d.first), 200ms);
+        ASSERT_TRUE(writer.Holding());
+        EXPECT_EQ(Outcome([] { AppendScore(Path, 8); }), "ok");
+    }
+    EXPECT_EQ(OnServer(), "\r\nIvanov Ivan 78");
+}
+
+INSTANTIATE_TEST_SUITE_P(Share, LockAcrossMachines, ::testing::ValuesIn(Directions), DirectionName);
+
+// Another program on one machine leaves a 0E among the last bytes just after a second machine
+// looked at the log: the second machine's next write must see the marker and cut there, or
+// the count it reports saved is cut away by the next write after it. The second machine has
+// looked by registering (the program's own look at the end), or by reading the log, as the
+// teacher's command does. Machine d keeps the kernel's caches at their defaults.
+enum class Look { ByRegistering, ByReading };
+
+struct CutRow {
+    const char* name;
+    char marker; // where the other program writes
+    char looker; // where the count is appended
+    Look look;
+};
+
+const CutRow CutRows[] = {
+    {"BRegistersThenAMarks", 'a', 'b', Look::ByRegistering},
+    {"ARegistersThenBMarks", 'b', 'a', Look::ByRegistering},
+    {"BReadsThenAMarks", 'a', 'b', Look::ByReading},
+    {"DReadsThenAMarks", 'a', 'd', Look::ByReading},
+};
+
+void PrintTo(const CutRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class CutAcrossMachines : public ShareTest, public ::testing::WithParamInterface<CutRow> {};
+
+TEST_P(CutAcrossMachines, SeesAMarkerTheOtherMachineJustWrote) {
+    const CutRow& row = GetParam();
+    if (!Mounted(Machine(row.looker)))
+        GTEST_SKIP() << "machine " << row.looker << " is not mounted";
+    constexpr int Rounds = 6;
+    int missed = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        const std::string name = "S" + std::to_string(round);
+        Use(row.look == Look::ByRegistering ? row.looker : row.marker);
+        ASSERT_EQ(Outcome([&] { OpenHeader(Path, name, "I"); }), "ok");
+        if (row.look == Look::ByReading)
+            (void)ReadBytes(LogOn(row.looker));
+        {
+            const int fd = ::open(LogOn(row.marker).c_str(), O_WRONLY | O_APPEND);
+            ASSERT_GE(fd, 0);
+            const std::string marked = "5\x0e"
+                                       "left by another program";
+            ASSERT_EQ(::write(fd, marked.data(), marked.size()),
+                      static_cast<ssize_t>(marked.size()));
+            ASSERT_EQ(::close(fd), 0);
+        }
+        Use(row.looker);
+        ASSERT_EQ(Outcome([] { AppendScore(Path, 7); }), "ok");
+        const std::string server = OnServer();
+        const std::string tail = "\r\n" + name + " I 57";
+        if (!server.ends_with(tail)) {
+            ++missed;
+            ADD_FAILURE() << "round " << round << ": the cut was missed; the server holds \""
+                          << server.substr(server.size() > 60 ? server.size() - 60 : 0) << '"';
+        }
+    }
+    std::cout << "cut missed in " << missed << " of " << Rounds << " rounds\n";
+}
+
+const auto CutRowName = [](const auto& info) { return std::string(info.param.name); };
+INSTANTIATE_TEST_SUITE_P(Share, CutAcrossMachines, ::testing::ValuesIn(CutRows), CutRowName);
+
+// Twenty pupils on each machine register and finish at one instant, three times over, the
+// first of them creating the log: every record reaches the server whole, and each is counted.
+TEST_F(ShareTest, WritersOnBothMachinesKeepEveryRecordWhole) {
+    ClassPlan plan;
+    plan.machines = {DriveOf('a'), DriveOf('b')};
+    plan.pupils = 40;
+    plan.rounds = 3;
+    const ClassRun run = RunClassAtOnce(plan);
+    ASSERT_EQ(run.failure, "");
+    EXPECT_EQ(CheckClassLog(OnServer(), "", plan, run), "");
+    for (const PupilStep& s : run.steps) {
+        EXPECT_TRUE(s.code == 0 || s.code == 32) << "pupil " << s.pupil << ": code " << s.code;
+    }
+    EXPECT_GT(run.Done(), 0);
+    std::cout << run.Done() << " steps through, " << run.Refused()
+              << " refused with I/O error 32; the slowest phase took";
+    for (int round = 0; round < plan.rounds; ++round)
+        for (const Phase phase : {Phase::Register, Phase::Finish})
+            std::cout << ' ' << run.LastDoneMs(round, phase) << " ms";
+    std::cout << '\n';
+}
+
+// Machine c's share goes away (a network fault, a mount that did not come up at boot): the
+// mount point is then an empty folder on the machine's own disk.
+class UnmountedShare : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const std::string c = Machine('c');
+        if (!Mounted(c))
+            return; // unmounted by an earlier case of this run
+        fs::create_directory(c + "/lab");
+        WriteBytes(c + "/lab/result.log", "\r\nSidorova Olga 9");
+        WriteBytes(c + "/result.log", "\r\nSidorova Olga 9");
+        if (::umount2(c.c_str(), MNT_DETACH) != 0)
+            return;
+        for (int i = 0; i < 300 && Mounted(c); ++i)
+            std::this_thread::sleep_for(100ms);
+    }
+    void SetUp() override {
+        if (!fs::exists(Share + "/brick/lab/result.log"))
+            GTEST_SKIP() << "no lab share at " << Share << " (ctest starts it: scripts/lab-share)";
+        ASSERT_FALSE(Mounted(Machine('c')));
+    }
+    TempDrive drive;
+};
+
+// The lab's set-up: the log in a folder inside the share. Without the share the folder is
+// missing, so a registration fails and nothing lands on the machine's own disk.
+TEST_F(UnmountedShare, ALogInAFolderOfTheShareIsReportedMissing) {
+    drive.Redirect(Machine('c') + "/lab");
+    EXPECT_EQ(Outcome([] { OpenHeader(Path, "Petrov", "Ivan"); }), "3 Invalid filename");
+    EXPECT_EQ(Outcome([] { AppendScore(Path, 7); }), "3 Invalid filename");
+    EXPECT_TRUE(fs::is_empty(Machine('c'))) << "something was written on the local disk";
+    EXPECT_EQ(ReadBytes(Share + "/brick/lab/result.log"), "\r\nSidorova Olga 9");
+}
+
+// Why the README says so: a log at the share's root is created anew on the local disk, and
+// the class's records go there, where the teacher never looks.
+TEST_F(UnmountedShare, ALogAtTheShareRootLandsOnTheLocalDisk) {
+    const std::string local = Machine('c') + "/result.log";
+    drive.Redirect(Machine('c'));
+    EXPECT_EQ(Outcome([] { OpenHeader(Path, "Petrov", "Ivan"); }), "ok");
+    EXPECT_EQ(ReadBytes(local), "\r\nPetrov Ivan ");
+    EXPECT_EQ(ReadBytes(Share + "/brick/result.log"), "\r\nSidorova Olga 9");
+    fs::remove(local);
+}
+
+} // namespace
