@@ -103,7 +103,7 @@ TEST_F(RoundTrip, ReaderGivesBackEveryParticipantAndFinish) {
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const LogRecord& record = log.Records[r];
         SCOPED_TRACE("record " + std::to_string(r + 1) + " (seed " + std::to_string(Seed) + ")");
-        EXPECT_EQ(record.Number, static_cast<int>(r + 1));
+        EXPECT_EQ(record.Number, r + 1);
         EXPECT_EQ(record.How, LogRecord::Reading::Whole);
         EXPECT_EQ(record.Participant, runs[r].participant);
         EXPECT_EQ(record.Finishes, runs[r].finishes);
