@@ -3,15 +3,26 @@
 #include "log/Windows1251.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
-constexpr std::string_view ColumnGap = "  ";
 constexpr char32_t ControlPictures = 0x2400;
 constexpr char32_t DeletePicture = 0x2421;
+constexpr std::string_view Ellipsis = "…";
 
 bool ContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The bytes of the first count characters.
+std::size_t PrefixBytes(std::string_view utf8, std::size_t count) {
+    std::size_t at = 0;
+    for (std::size_t seen = 0; at < utf8.size(); ++at) {
+        if (!ContinuationByte(utf8[at]) && seen++ == count)
+            break;
+    }
+    return at;
 }
 
 } // namespace
@@ -36,6 +47,22 @@ std::string Printable(std::string_view utf8) {
     return out;
 }
 
+void AppendCell(std::string& line, std::string_view utf8, std::size_t width, Align align) {
+    const std::size_t have = Utf8Width(utf8);
+    if (have > width) {
+        if (width > 0) {
+            line += utf8.substr(0, PrefixBytes(utf8, width - 1));
+            line += Ellipsis;
+        }
+        return;
+    }
+    if (align == Align::Right)
+        line.append(width - have, ' ');
+    line += utf8;
+    if (align == Align::Left)
+        line.append(width - have, ' ');
+}
+
 std::string AlignColumns(const std::vector<std::vector<std::string>>& rows,
                          const std::vector<Align>& align) {
     std::vector<std::size_t> widths(align.size(), 0);
@@ -47,13 +74,27 @@ std::string AlignColumns(const std::vector<std::vector<std::string>>& rows,
         std::string line;
         for (std::size_t i = 0; i < row.size() && i < widths.size(); ++i) {
             if (i > 0)
-                line += ColumnGap;
-            const std::string pad(widths[i] - Utf8Width(row[i]), ' ');
-            line += align[i] == Align::Right ? pad + row[i] : row[i] + pad;
+                line.append(ColumnGap, ' ');
+            AppendCell(line, row[i], widths[i], align[i]);
         }
         line.erase(line.find_last_not_of(' ') + 1);
         out += line;
         out += '\n';
     }
     return out;
+}
+
+void FitColumns(std::vector<std::size_t>& widths, const std::vector<std::size_t>& narrowest,
+                const std::vector<std::size_t>& order, std::size_t width) {
+    std::size_t line = std::accumulate(widths.begin(), widths.end(), std::size_t{0});
+    if (!widths.empty())
+        line += ColumnGap * (widths.size() - 1);
+    for (std::size_t column : order) {
+        if (line <= width)
+            return;
+        const std::size_t spare = widths[column] - std::min(widths[column], narrowest[column]);
+        const std::size_t take = std::min(spare, line - width);
+        widths[column] -= take;
+        line -= take;
+    }
 }

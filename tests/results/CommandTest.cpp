@@ -222,7 +222,9 @@ TEST_F(Command, TellsItsVersionAndHowToUseIt) {
     EXPECT_EQ(version.out, std::string("ulmarika-results ") + ULMARIKA_VERSION + "\n");
     const Outcome help = RunCommand(drive.Root(), {"--help"});
     EXPECT_EQ(help.exit, 0);
-    EXPECT_EQ(help.out.rfind("Использование: ulmarika-results [--csv] [ФАЙЛ...]\n", 0), 0u);
+    EXPECT_EQ(
+        help.out.rfind("Использование: ulmarika-results [--csv | --xlsx ТАБЛИЦА] [ФАЙЛ...]\n", 0),
+        0u);
     EXPECT_EQ(help.err, "");
 }
 
