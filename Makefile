@@ -35,6 +35,7 @@ run: build
 
 bench: build
 	@build/bench/result_log_bench
+	@build/bench/results_stream_bench build/ulmarika-results
 	@scripts/count-syscalls build/tests/log/append_score_driver
 	@bench/startup/run-startup build/ulmarika build/bench/startup/startup_launcher \
 		build/bench/startup/startup_baseline build/bench/startup/startup_start_order_baseline

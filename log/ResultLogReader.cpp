@@ -60,12 +60,6 @@ private:
 
 } // namespace
 
-std::optional<int> LogRecord::Result() const {
-    if (How != Reading::Whole || Finishes.empty())
-        return std::nullopt;
-    return Finishes.back();
-}
-
 std::optional<std::vector<int>> SplitFinishes(std::string_view digits) {
     std::vector<int> counts;
     if (!SplitInto(digits, counts))
@@ -95,7 +89,7 @@ void ResultLogReader::End() {
     const std::size_t windowStart = read_ > Window ? read_ - Window : 0;
     const std::size_t marker = held_.find(TextFile::TailMarker, windowStart - base);
     Take(marker == std::string::npos ? held_.size() : marker, true);
-    ClosePiece();
+    ClosePiece(kept_);
     if (marker != std::string::npos) {
         const std::string cut = held_.substr(marker);
         sink_.Note({LogNote::Kind::CutAtMarker, base + marker, cut.size(), cut});
@@ -116,8 +110,15 @@ std::size_t ResultLogReader::Take(std::size_t count, bool atEnd) {
             Keep(bytes.substr(at, end - at));
             return end;
         }
-        Keep(bytes.substr(at, lineBreak - at));
-        ClosePiece();
+        const std::string_view last = bytes.substr(at, lineBreak - at);
+        // A piece wholly in these bytes is read where it lies, not copied first.
+        if (pieceLength_ == 0 && last.size() <= longestKept_) {
+            pieceLength_ = last.size();
+            ClosePiece(last);
+        } else {
+            Keep(last);
+            ClosePiece(kept_);
+        }
         inRecord_ = true;
         pieceOffset_ = base + lineBreak;
         at = lineBreak + LineBreak.size();
@@ -130,10 +131,10 @@ void ResultLogReader::Keep(std::string_view text) {
         kept_.append(text.substr(0, longestKept_ - kept_.size()));
 }
 
-void ResultLogReader::ClosePiece() {
+void ResultLogReader::ClosePiece(std::string_view kept) {
     if (!inRecord_) {
         if (pieceLength_ > 0)
-            sink_.Note({LogNote::Kind::BytesBeforeFirstRecord, 0, pieceLength_, kept_});
+            sink_.Note({LogNote::Kind::BytesBeforeFirstRecord, 0, pieceLength_, std::string(kept)});
     } else {
         record_.Number = ++number_;
         record_.Offset = pieceOffset_;
@@ -141,11 +142,11 @@ void ResultLogReader::ClosePiece() {
         record_.Tail.clear();
         record_.Finishes.clear();
         record_.How = LogRecord::Reading::Whole;
-        if (pieceLength_ > kept_.size()) {
-            record_.Participant = kept_;
+        if (pieceLength_ > kept.size()) {
+            record_.Participant.assign(kept);
             record_.How = LogRecord::Reading::TooLong;
         } else {
-            ReadText(record_, kept_);
+            ReadText(record_, kept);
         }
         sink_.Record(record_);
     }

@@ -36,7 +36,11 @@ struct LogRecord {
     Reading How = Reading::Whole;
 
     // The last finish's count; none when the participant never finished or it cannot be read.
-    std::optional<int> Result() const;
+    std::optional<int> Result() const {
+        if (How != Reading::Whole || Finishes.empty())
+            return std::nullopt;
+        return Finishes.back();
+    }
 };
 
 struct LogNote {
@@ -78,8 +82,9 @@ private:
     // when a CR at the end may yet be followed by LF.
     std::size_t Take(std::size_t count, bool atEnd);
     void Keep(std::string_view text);
-    // The record or the bytes before the first record, as far as they have been taken.
-    void ClosePiece();
+    // The record, or the bytes before the first record, that ends here; kept is its first
+    // bytes.
+    void ClosePiece(std::string_view kept);
 
     LogSink& sink_;
     const std::size_t longestKept_;

@@ -3,6 +3,9 @@
 #include "log/Windows1251.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <numeric>
 
 namespace {
@@ -28,8 +31,17 @@ std::size_t PrefixBytes(std::string_view utf8, std::size_t count) {
 } // namespace
 
 std::size_t Utf8Width(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return !ContinuationByte(c); }));
+    // Eight bytes at a time: a continuation byte has its top bit set and the next one clear.
+    std::size_t continuations = 0, at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        continuations +=
+            static_cast<std::size_t>(std::popcount(word & ~(word << 1) & 0x8080808080808080u));
+    }
+    for (; at < text.size(); ++at)
+        continuations += ContinuationByte(text[at]);
+    return text.size() - continuations;
 }
 
 std::string Printable(std::string_view utf8) {
@@ -48,7 +60,11 @@ std::string Printable(std::string_view utf8) {
 }
 
 void AppendCell(std::string& line, std::string_view utf8, std::size_t width, Align align) {
-    const std::size_t have = Utf8Width(utf8);
+    AppendCell(line, utf8, Utf8Width(utf8), width, align);
+}
+
+void AppendCell(std::string& line, std::string_view utf8, std::size_t have, std::size_t width,
+                Align align) {
     if (have > width) {
         if (width > 0) {
             line += utf8.substr(0, PrefixBytes(utf8, width - 1));

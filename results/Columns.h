@@ -21,6 +21,9 @@ std::string Printable(std::string_view utf8);
 // The text in a column of this width: padded, or cut to its first characters and "…" where
 // it is wider.
 void AppendCell(std::string& line, std::string_view utf8, std::size_t width, Align align);
+// The same where the text's width in characters is known.
+void AppendCell(std::string& line, std::string_view utf8, std::size_t have, std::size_t width,
+                Align align);
 
 // Rows of cells as lines, each column as wide as its widest cell, two spaces between
 // columns and nothing after the last cell.

@@ -3,6 +3,7 @@
 #include "results/Decoded.h"
 #include "results/RecordText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <vector>
@@ -16,9 +17,14 @@ bool ReadsAsFormula(std::string_view text) {
     return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string::npos;
 }
 
+bool NeedsQuotes(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+}
+
 void AppendField(std::string& out, std::string_view given) {
     const bool formula = ReadsAsFormula(given);
-    if (given.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (!NeedsQuotes(given)) {
         if (formula)
             out += '\'';
         out += given;
@@ -87,10 +93,15 @@ private:
         out_.Text() += "\r\n";
         out_.Written();
     }
-    // The cell is made in a scratch string that keeps its storage from row to row.
+    // The cell is made in the line, and made again quoted in the few rows that need it.
     template <typename Make> void Field(std::string& line, Make make) {
-        cell_.clear();
-        make(cell_);
+        const std::size_t start = line.size();
+        make(line);
+        const std::string_view made = std::string_view(line).substr(start);
+        if (!ReadsAsFormula(made) && !NeedsQuotes(made))
+            return;
+        cell_.assign(made);
+        line.resize(start);
         AppendField(line, cell_);
     }
 

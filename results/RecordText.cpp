@@ -31,6 +31,16 @@ void AppendFinishes(std::string& out, const LogRecord& record, Controls controls
     }
 }
 
+std::size_t FinishesWidth(const LogRecord& record) {
+    // Every byte of the log is one character, a control byte's picture too.
+    if (record.How != LogRecord::Reading::Whole)
+        return record.Tail.size();
+    std::size_t width = record.Finishes.empty() ? 0 : record.Finishes.size() - 1;
+    for (int count : record.Finishes)
+        width += count == HighestCount ? 2 : 1;
+    return width;
+}
+
 void AppendRecordNote(std::string& out, const LogRecord& record) {
     switch (record.How) {
     case LogRecord::Reading::Whole:

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <vector>
 
 namespace {
@@ -24,19 +25,57 @@ const std::vector<std::size_t> NarrowingOrder = {Participant, Finishes, Note};
 // Of a note's bytes, at least this much is quoted whatever the width.
 constexpr std::size_t ShortestQuote = 16;
 
-// A record's cells as the table shows them, made in strings that keep their storage.
-struct Cells {
-    std::array<std::string, Columns> text;
+std::size_t Digits(std::size_t n) {
+    std::size_t digits = 1;
+    for (; n >= 10; n /= 10)
+        ++digits;
+    return digits;
+}
 
-    void Make(const LogRecord& record) {
-        for (std::string& cell : text)
-            cell.clear();
-        text[Number] = std::to_string(record.Number);
-        AppendShown(text[Participant], record.Participant);
-        AppendFinishes(text[Finishes], record, Controls::AsPictures);
-        if (const auto result = record.Result())
-            text[Result] = std::to_string(*result);
-        AppendRecordNote(text[Note], record);
+void AppendNumber(std::string& out, std::size_t n) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+// A record's cells as the table shows them: their widths in characters, which the first
+// reading needs alone, and each one's text, made straight into the line where it fits.
+struct Cells {
+    std::array<std::size_t, Columns> width{};
+    std::string note;
+
+    void Measure(const LogRecord& record) {
+        const auto result = record.Result();
+        width[Number] = Digits(record.Number);
+        // Shown, every byte of a name is one character.
+        width[Participant] = record.Participant.size();
+        width[Finishes] = FinishesWidth(record);
+        width[Result] = result ? Digits(static_cast<std::size_t>(*result)) : 0;
+        note.clear();
+        AppendRecordNote(note, record);
+        width[Note] = Utf8Width(note);
+    }
+
+    void Append(std::string& out, Column column, const LogRecord& record) const {
+        switch (column) {
+        case Number:
+            AppendNumber(out, record.Number);
+            return;
+        case Participant:
+            AppendShown(out, record.Participant);
+            return;
+        case Finishes:
+            AppendFinishes(out, record, Controls::AsPictures);
+            return;
+        case Result:
+            if (const auto result = record.Result())
+                AppendNumber(out, static_cast<std::size_t>(*result));
+            return;
+        case Note:
+            out += note;
+            return;
+        case Columns:
+            return;
+        }
     }
 };
 
@@ -49,9 +88,9 @@ public:
             widths[i] = Utf8Width(Headers[i]);
     }
     void Record(const LogRecord& record) override {
-        cells_.Make(record);
+        cells_.Measure(record);
         for (std::size_t i = 0; i < Columns; ++i)
-            widths[i] = std::max(widths[i], Utf8Width(cells_.text[i]));
+            widths[i] = std::max(widths[i], cells_.width[i]);
         ++records;
     }
     void Note(const LogNote&) override {}
@@ -67,16 +106,30 @@ public:
     Rows(Printer& out, const std::vector<std::size_t>& widths) : out_(out), widths_(widths) {}
 
     void Record(const LogRecord& record) override {
-        cells_.Make(record);
+        cells_.Measure(record);
         summary.Add(record);
         std::string& line = out_.Text();
-        const std::size_t start = line.size();
-        for (std::size_t i = 0; i < Columns; ++i) {
-            if (i > 0)
+        // Nothing is padded after the last cell that has text.
+        std::size_t last = Column::Note;
+        while (last > Number && cells_.width[last] == 0)
+            --last;
+        for (std::size_t i = Number; i <= last; ++i) {
+            const auto column = static_cast<Column>(i);
+            if (i > Number)
                 line.append(ColumnGap, ' ');
-            AppendCell(line, cells_.text[i], widths_[i], Aligns[i]);
+            const std::size_t have = cells_.width[i], room = widths_[i];
+            if (have > room) {
+                cut_.clear();
+                cells_.Append(cut_, column, record);
+                AppendCell(line, cut_, have, room, Aligns[i]);
+                continue;
+            }
+            if (Aligns[i] == Align::Right)
+                line.append(room - have, ' ');
+            cells_.Append(line, column, record);
+            if (Aligns[i] == Align::Left && i < last)
+                line.append(room - have, ' ');
         }
-        line.erase(std::max(start, line.find_last_not_of(' ') + 1));
         line += '\n';
         out_.Written();
     }
@@ -89,6 +142,7 @@ private:
     Printer& out_;
     const std::vector<std::size_t>& widths_;
     Cells cells_;
+    std::string cut_;
 };
 
 std::string HeaderLine(const std::vector<std::size_t>& widths) {
