@@ -59,6 +59,18 @@ std::string Printable(std::string_view utf8) {
     return out;
 }
 
+std::size_t AppendCut(std::string& line, std::string_view utf8, std::size_t width) {
+    if (width == 0)
+        return 0;
+    // "…" follows the last character kept, not a space.
+    std::string_view kept = utf8.substr(0, PrefixBytes(utf8, width - 1));
+    const std::size_t end = kept.find_last_not_of(' ');
+    kept = kept.substr(0, end == std::string_view::npos ? 0 : end + 1);
+    line += kept;
+    line += Ellipsis;
+    return Utf8Width(kept) + 1;
+}
+
 void AppendCell(std::string& line, std::string_view utf8, std::size_t width, Align align) {
     AppendCell(line, utf8, Utf8Width(utf8), width, align);
 }
@@ -66,10 +78,7 @@ void AppendCell(std::string& line, std::string_view utf8, std::size_t width, Ali
 void AppendCell(std::string& line, std::string_view utf8, std::size_t have, std::size_t width,
                 Align align) {
     if (have > width) {
-        if (width > 0) {
-            line += utf8.substr(0, PrefixBytes(utf8, width - 1));
-            line += Ellipsis;
-        }
+        line.append(width - AppendCut(line, utf8, width), ' ');
         return;
     }
     if (align == Align::Right)

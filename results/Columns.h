@@ -18,6 +18,10 @@ std::size_t Utf8Width(std::string_view text);
 // picture (U+2400 onwards), one column wide like any other character.
 std::string Printable(std::string_view utf8);
 
+// Text wider than width cut to its first characters and "…": appends at most width
+// characters and returns how many.
+std::size_t AppendCut(std::string& line, std::string_view utf8, std::size_t width);
+
 // The text in a column of this width: padded, or cut to its first characters and "…" where
 // it is wider.
 void AppendCell(std::string& line, std::string_view utf8, std::size_t width, Align align);

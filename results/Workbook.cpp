@@ -20,7 +20,6 @@ constexpr std::string_view RecordsSheet = "Записи";
 constexpr const char* SummarySheet = "Итоги";
 // A spreadsheet's cell holds no more characters.
 constexpr std::size_t LongestCell = 32767;
-constexpr std::string_view Ellipsis = "…";
 
 bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -51,7 +50,7 @@ void CutToCell(std::string& text) {
     if (Utf8Width(text) <= LongestCell)
         return;
     std::string cut;
-    AppendCell(cut, text, LongestCell, Align::Left);
+    AppendCut(cut, text, LongestCell);
     text = std::move(cut);
 }
 
