@@ -7,6 +7,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -37,7 +38,7 @@ void EscapeCharacterCodes(std::string& text) {
         if (at + 7 <= text.size() && IsHexDigit(text[at + 2]) && IsHexDigit(text[at + 3]) &&
             IsHexDigit(text[at + 4]) && IsHexDigit(text[at + 5]) && text[at + 6] == '_') {
             out.append(text, from, at - from);
-            out += "_x005F";
+            out += "_x005F_";
             from = at + 1;
         }
     }
@@ -89,7 +90,9 @@ std::string SystemReason(lxw_error error) {
 
 class Workbook::Sheets : public LogSink {
 public:
-    Sheets(const std::string& path, FileColumn file) : file_(file) {
+    Sheets(const std::string& path, FileColumn file, std::size_t sheetRows)
+        : file_(file),
+          sheetRows_(static_cast<lxw_row_t>(std::min<std::size_t>(sheetRows, LXW_ROW_MAX))) {
         // Tried now, so that a folder that cannot take the file is told before any reading.
         if (std::FILE* probe = std::fopen(path.c_str(), "wb")) {
             std::fclose(probe);
@@ -179,7 +182,7 @@ private:
     // Moves to the next row, on a new sheet past a sheet's last; returns the first record
     // column, after the file column when there is one.
     lxw_col_t NextRow() {
-        if (row_ + 1 >= LXW_ROW_MAX)
+        if (row_ + 1 >= sheetRows_)
             NewRecordsSheet();
         ++row_;
         const lxw_col_t first = file_ == FileColumn::With ? 1 : 0;
@@ -281,6 +284,7 @@ private:
     }
 
     FileColumn file_;
+    lxw_row_t sheetRows_;
     std::string tmpdir_;
     lxw_workbook* book_ = nullptr;
     lxw_format* bold_ = nullptr;
@@ -293,8 +297,8 @@ private:
     Summary summary_;
 };
 
-Workbook::Workbook(const std::string& path, FileColumn file)
-    : sheets_(std::make_unique<Sheets>(path, file)) {}
+Workbook::Workbook(const std::string& path, FileColumn file, std::size_t sheetRows)
+    : sheets_(std::make_unique<Sheets>(path, file, sheetRows)) {}
 
 Workbook::~Workbook() = default;
 

@@ -4,6 +4,7 @@
 #include "results/FileColumn.h"
 #include "results/LogStream.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -18,8 +19,11 @@
 // stays the same however long the logs are.
 class Workbook {
 public:
+    // As many rows as a sheet of Excel or LibreOffice has, its header row among them.
+    static constexpr std::size_t SheetRows = 1048576;
+
     // Nothing is written at path before Close, but whether it can be is tried at once.
-    Workbook(const std::string& path, FileColumn file);
+    Workbook(const std::string& path, FileColumn file, std::size_t sheetRows = SheetRows);
     ~Workbook();
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
