@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// The teacher's one click: this machine's log, where the program writes it, made into a
+// workbook in a new private folder and opened with the desktop's program for spreadsheets.
+struct ClassWorkbook {
+    bool opened = false;
+    std::string workbook; // its path, once it is written
+    std::string message;  // for the teacher, when it was not opened
+};
+
+// The workbook's name in its folder, which the spreadsheet shows as its title.
+inline constexpr const char* ClassWorkbookName = "Результаты теста.xlsx";
+
+ClassWorkbook OpenClassWorkbook();
