@@ -10,7 +10,9 @@ struct ClassWorkbook {
     std::string message;  // for the teacher, when it was not opened
 };
 
-// The workbook's name in its folder, which the spreadsheet shows as its title.
-inline constexpr const char* ClassWorkbookName = "Результаты теста.xlsx";
+// The workbook's name in its folder, which the spreadsheet shows as its title. Latin letters
+// only: LibreOffice started in a session whose locale is not UTF-8 cannot open a file with a
+// Cyrillic name.
+inline constexpr const char* ClassWorkbookName = "ulmarika-results.xlsx";
 
 ClassWorkbook OpenClassWorkbook();

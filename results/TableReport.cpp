@@ -25,13 +25,6 @@ const std::vector<std::size_t> NarrowingOrder = {Participant, Finishes, Note};
 // Of a note's bytes, at least this much is quoted whatever the width.
 constexpr std::size_t ShortestQuote = 16;
 
-std::size_t Digits(std::size_t n) {
-    std::size_t digits = 1;
-    for (; n >= 10; n /= 10)
-        ++digits;
-    return digits;
-}
-
 void AppendNumber(std::string& out, std::size_t n) {
     char digits[24];
     out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
@@ -43,22 +36,30 @@ struct Cells {
     std::array<std::size_t, Columns> width{};
     std::string note;
 
+    std::array<char, 24> number{};
+
+    // Every width but the number's, which grows with the numbers: the widest is the last.
     void Measure(const LogRecord& record) {
         const auto result = record.Result();
-        width[Number] = Digits(record.Number);
         // Shown, every byte of a name is one character.
         width[Participant] = record.Participant.size();
         width[Finishes] = FinishesWidth(record);
-        width[Result] = result ? Digits(static_cast<std::size_t>(*result)) : 0;
+        width[Result] = !result ? 0 : *result == HighestCount ? 2 : 1;
         note.clear();
         AppendRecordNote(note, record);
         width[Note] = Utf8Width(note);
     }
 
+    void MeasureNumber(const LogRecord& record) {
+        width[Number] = static_cast<std::size_t>(
+            std::to_chars(number.data(), number.data() + number.size(), record.Number).ptr -
+            number.data());
+    }
+
     void Append(std::string& out, Column column, const LogRecord& record) const {
         switch (column) {
         case Number:
-            AppendNumber(out, record.Number);
+            out.append(number.data(), width[Number]);
             return;
         case Participant:
             AppendShown(out, record.Participant);
@@ -89,11 +90,20 @@ public:
     }
     void Record(const LogRecord& record) override {
         cells_.Measure(record);
-        for (std::size_t i = 0; i < Columns; ++i)
+        for (std::size_t i = Participant; i < Columns; ++i)
             widths[i] = std::max(widths[i], cells_.width[i]);
         ++records;
     }
     void Note(const LogNote&) override {}
+
+    // Records are numbered from 1, so the widest number is their count.
+    std::vector<std::size_t> Widths() const {
+        std::vector<std::size_t> all(widths.begin(), widths.end());
+        char digits[24];
+        const auto length = std::to_chars(digits, digits + sizeof digits, records).ptr - digits;
+        all[Number] = std::max(all[Number], static_cast<std::size_t>(length));
+        return all;
+    }
 
     std::size_t records = 0;
 
@@ -107,6 +117,7 @@ public:
 
     void Record(const LogRecord& record) override {
         cells_.Measure(record);
+        cells_.MeasureNumber(record);
         summary.Add(record);
         std::string& line = out_.Text();
         // Nothing is padded after the last cell that has text.
@@ -196,7 +207,7 @@ Streamed TableReport::Add(const std::string& fileName, ReadOnlyFile& log) {
     if (!measured.ok || !log.Rewind())
         return {false, measured.bytes};
 
-    std::vector<std::size_t> widths(measure.widths.begin(), measure.widths.end());
+    std::vector<std::size_t> widths = measure.Widths();
     if (width_)
         FitColumns(widths, {Narrowest.begin(), Narrowest.end()}, NarrowingOrder, *width_);
 

@@ -207,7 +207,7 @@ private:
             headers.push_back({"Файл", 24});
         headers.insert(
             headers.end(),
-            {{"№", 6}, {"Участник", 32}, {"Результат", 10}, {"Примечание", 40}, {"Завершения", 5}});
+            {{"№", 5}, {"Участник", 28}, {"Результат", 11}, {"Примечание", 24}, {"Завершения", 5}});
         for (const auto& [title, width] : headers) {
             worksheet_set_column(sheet_, column, column, width, nullptr);
             Check(worksheet_write_string(sheet_, 0, column++, title, bold_));
@@ -250,7 +250,7 @@ private:
             return;
         }
         worksheet_set_column(sheet, 0, 0, 22, nullptr);
-        worksheet_set_column(sheet, 1, 1, 12, nullptr);
+        worksheet_set_column(sheet, 1, 1, 11, nullptr);
         const std::pair<const char*, std::size_t> totals[] = {
             {"Участников", summary_.participants},
             {"Закончили тест", summary_.finished},
@@ -280,6 +280,12 @@ private:
         chart_axis_set_name(chart->x_axis, "Результат (верных ответов)");
         chart_axis_set_name(chart->y_axis, "Участников");
         chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
+        // Participants are counted in whole numbers: a small class gets a line for each, not
+        // the halves a spreadsheet would choose.
+        chart_axis_set_min(chart->y_axis, 0);
+        const std::size_t most = *std::max_element(summary_.spread.begin(), summary_.spread.end());
+        if (most <= 20)
+            chart_axis_set_major_unit(chart->y_axis, 1);
         Check(worksheet_insert_chart(sheet, 0, 3, chart));
     }
 
