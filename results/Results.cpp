@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -155,6 +156,14 @@ int main(int argc, char** argv) {
     const FileColumn fileColumn = args.files.size() > 1 ? FileColumn::With : FileColumn::Without;
 
     if (args.format == Format::Workbook) {
+        // "--xlsx result.log" with the workbook's name forgotten would write over the log.
+        for (const std::string& file : args.files) {
+            std::error_code error;
+            if (std::filesystem::equivalent(file, args.workbook, error)) {
+                Complain(args.workbook + ": это журнал; книга поверх журнала не пишется");
+                return Usage;
+            }
+        }
         Workbook workbook(args.workbook, fileColumn);
         if (!workbook.Failure().empty()) {
             Complain(workbook.Failure());

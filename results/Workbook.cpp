@@ -93,8 +93,9 @@ public:
     Sheets(const std::string& path, FileColumn file, std::size_t sheetRows)
         : file_(file),
           sheetRows_(static_cast<lxw_row_t>(std::min<std::size_t>(sheetRows, LXW_ROW_MAX))) {
-        // Tried now, so that a folder that cannot take the file is told before any reading.
-        if (std::FILE* probe = std::fopen(path.c_str(), "wb")) {
+        // Tried now, so that a folder that cannot take the file is told before any reading;
+        // a file that is there keeps its bytes until the workbook replaces it.
+        if (std::FILE* probe = std::fopen(path.c_str(), "ab")) {
             std::fclose(probe);
         } else {
             failure = path + ": " + std::strerror(errno);

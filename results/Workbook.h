@@ -35,8 +35,7 @@ public:
     // The summary, the chart, and the file itself. False with Failure() set when it fails.
     bool Close();
 
-    class Sheets;
-
 private:
+    class Sheets;
     std::unique_ptr<Sheets> sheets_;
 };

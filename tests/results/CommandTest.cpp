@@ -199,6 +199,7 @@ TEST_P(CommandFails, NamesTheFileAndTheReasonAndGoesOn) {
     EXPECT_NE(outcome.exit, 0);
     EXPECT_EQ(outcome.out.find("Иванов Иван") != std::string::npos, c.printsTheGoodFile)
         << outcome.out;
+    EXPECT_TRUE(FileHolds(drive.Log(), Fixture));
 }
 
 const FailureCase Failures[] = {
@@ -233,6 +234,15 @@ const FailureCase Failures[] = {
     {"CsvAndWorkbook",
      {"--csv", "--xlsx", "a.xlsx", "result.log"},
      "ulmarika-results: --csv и --xlsx вместе не задаются; справка: --help\n",
+     false},
+    // The workbook's name forgotten: the log would be taken for it.
+    {"WorkbookOverTheLog",
+     {"--xlsx", "result.log"},
+     "ulmarika-results: result.log: это журнал; книга поверх журнала не пишется\n",
+     false},
+    {"WorkbookOverAGivenLog",
+     {"--xlsx", "./result.log", "result.log"},
+     "ulmarika-results: ./result.log: это журнал; книга поверх журнала не пишется\n",
      false},
     {"WorkbookInAMissingFolder",
      {"--xlsx", "gone/a.xlsx", "result.log"},
