@@ -35,6 +35,7 @@ run: build
 
 bench: build
 	@build/bench/result_log_bench
+	@build/bench/results_stream_bench build/ulmarika-results
 	@scripts/count-syscalls build/tests/log/append_score_driver
 	@bench/run-class-at-once build/bench/class_at_once_bench build/class-at-once
 	@bench/startup/run-startup build/ulmarika build/bench/startup/startup_launcher \

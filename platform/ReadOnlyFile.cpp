@@ -7,51 +7,74 @@
 
 namespace {
 
-int ReadAll(int fd, std::string& bytes) {
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n > 0) {
-            bytes.append(chunk, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            return 0;
-        } else if (errno != EINTR) {
-            return errno;
-        }
-    }
-}
-
-// Asks whether a lock of another process would refuse a reader's lock, which only a write
-// lock does; asking takes no lock.
-bool HeldByWriter(int fd) {
-    struct flock query {};
-    query.l_type = F_RDLCK;
-    query.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_GETLK, &query) == 0 && query.l_type != F_UNLCK;
+FileKind KindOf(mode_t mode) {
+    if (S_ISREG(mode))
+        return FileKind::Regular;
+    if (S_ISDIR(mode))
+        return FileKind::Folder;
+    if (S_ISFIFO(mode))
+        return FileKind::Fifo;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return FileKind::Device;
+    return FileKind::Other;
 }
 
 } // namespace
 
-FileContents ReadWholeFile(const std::string& path) {
-    FileContents contents;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+ReadOnlyFile::ReadOnlyFile(const std::string& path) {
+    // Without O_NONBLOCK the open of a pipe waits for a writer that may never come; what was
+    // opened is looked at before anything is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        contents.Error = errno;
-        return contents;
+        error_ = errno;
+        return;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
-        contents.Error = errno;
-    } else if (S_ISDIR(info.st_mode)) {
-        contents.Error = EISDIR;
+        error_ = errno;
     } else {
-        // Asked before and after, so a writer at work during the read is seen.
-        contents.HeldByWriter = HeldByWriter(fd);
-        contents.Error = ReadAll(fd, contents.Bytes);
-        contents.HeldByWriter = HeldByWriter(fd) || contents.HeldByWriter;
+        kind_ = KindOf(info.st_mode);
+        if (kind_ == FileKind::Folder)
+            error_ = EISDIR;
+        // A file system in user space may pass the flag on to its own reads.
+        else if (kind_ == FileKind::Regular && ::fcntl(fd, F_SETFL, 0) != 0)
+            error_ = errno;
     }
-    ::close(fd);
-    if (contents.Error != 0)
-        contents.Bytes.clear();
-    return contents;
+    if (error_ != 0 || kind_ != FileKind::Regular) {
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::size_t ReadOnlyFile::Read(char* into, std::size_t size) {
+    for (;;) {
+        const ssize_t n = ::read(fd_, into, size);
+        if (n >= 0)
+            return static_cast<std::size_t>(n);
+        if (errno != EINTR) {
+            error_ = errno;
+            return 0;
+        }
+    }
+}
+
+bool ReadOnlyFile::Rewind() {
+    if (::lseek(fd_, 0, SEEK_SET) == 0)
+        return true;
+    error_ = errno;
+    return false;
+}
+
+bool ReadOnlyFile::HeldByWriter() const {
+    // Only a write lock of another process would refuse a reader's lock.
+    struct flock query {};
+    query.l_type = F_RDLCK;
+    query.l_whence = SEEK_SET;
+    return ::fcntl(fd_, F_OFD_GETLK, &query) == 0 && query.l_type != F_UNLCK;
 }

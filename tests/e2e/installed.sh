@@ -27,13 +27,14 @@ timeout 30 dpkg -x "$deb" "$root"
 
 # The package's Depends must name the Qt runtime (from dpkg-shlibdeps) and the windows' font.
 depends=$(timeout 30 dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation2; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libxlsxwriter4 fonts-liberation2 xdg-utils; do
     grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 
 usr="$root/usr"
 [ -x "$usr/bin/ulmarika" ] || fail "no executable usr/bin/ulmarika"
 [ -x "$usr/bin/ulmarika-results" ] || fail "no executable usr/bin/ulmarika-results"
+[ -x "$usr/bin/ulmarika-workbook" ] || fail "no executable usr/bin/ulmarika-workbook"
 # The reader as packaged: its version, and one record read back from a log's bytes.
 got=$(timeout 30 "$usr/bin/ulmarika-results" --version) || fail "ulmarika-results --version failed"
 [ "$got" = "ulmarika-results $(timeout 30 dpkg-deb -f "$deb" Version)" ] ||
@@ -42,13 +43,25 @@ printf '\r\nA B 78' >"$root/result.log"
 got=$(timeout 30 "$usr/bin/ulmarika-results" --csv "$root/result.log") ||
     fail "ulmarika-results could not read a log"
 grep -qxF $'1,A B,7 8,8,\r' <<<"$got" || fail "ulmarika-results read the log as: $got"
+# The workbook as packaged, written from the same log.
+timeout 30 "$usr/bin/ulmarika-results" --xlsx "$root/result.xlsx" "$root/result.log" ||
+    fail "ulmarika-results could not write a workbook"
+[ "$(head -c 4 "$root/result.xlsx" | od -An -tx1 | tr -d " \n")" = 504b0304 ] || fail "the workbook is no zip file"
 entry="$usr/share/applications/io.github.ulmarika.Ulmarika.desktop"
+results="$usr/share/applications/io.github.ulmarika.Ulmarika.Results.desktop"
 [ -f "$entry" ] || fail "no desktop entry"
+[ -f "$results" ] || fail "no desktop entry for the results"
 [ -f "$usr/share/metainfo/io.github.ulmarika.Ulmarika.metainfo.xml" ] || fail "no metainfo"
 
-# desktop-file-validate exits 0 on hints; the entry must draw none.
-report=$(timeout 30 desktop-file-validate "$entry" 2>&1) || fail "desktop entry: $report"
-[ -z "$report" ] || fail "desktop entry: $report"
+# desktop-file-validate exits 0 on hints; the entries must draw none.
+for desktop in "$entry" "$results"; do
+    report=$(timeout 30 desktop-file-validate "$desktop" 2>&1) || fail "$desktop: $report"
+    [ -z "$report" ] || fail "$desktop: $report"
+done
+# The teacher's entry starts the packaged command, under Education, named in Russian.
+grep -qx 'Exec=ulmarika-workbook' "$results" || fail "the results entry does not start ulmarika-workbook"
+grep -qx 'Categories=Education;' "$results" || fail "the results entry is not under Education"
+grep -qx 'Name\[ru\]=Результаты теста' "$results" || fail "the results entry is not named Результаты теста"
 
 icons="$usr/share/icons/hicolor"
 for size in 32 48 64 128 256; do

@@ -20,9 +20,10 @@ struct Outcome {
 };
 
 // Runs the command in folder with these arguments and the C locale, so the system's
-// reasons read the same everywhere.
+// reasons read the same everywhere, and COLUMNS unset unless given. An alarm ends a command
+// that hangs.
 Outcome RunCommand(const std::string& folder, const std::vector<std::string>& args,
-                   const std::string& stdoutPath = {}) {
+                   const std::string& stdoutPath = {}, const char* columns = nullptr) {
     const std::string outPath = folder + "/.out", errPath = folder + "/.err";
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -33,6 +34,11 @@ Outcome RunCommand(const std::string& folder, const std::vector<std::string>& ar
             ::chdir(folder.c_str()) != 0)
             ::_exit(127);
         ::setenv("LC_ALL", "C", 1);
+        if (columns)
+            ::setenv("COLUMNS", columns, 1);
+        else
+            ::unsetenv("COLUMNS");
+        ::alarm(60);
         std::vector<char*> argv = {const_cast<char*>(ULMARIKA_RESULTS_COMMAND)};
         for (const std::string& arg : args)
             argv.push_back(const_cast<char*>(arg.c_str()));
@@ -69,12 +75,14 @@ std::string Cp1251(std::string_view utf8) {
 }
 
 // A finish twice, a participant who never finished, ten twice, digits edited by hand, a
-// name with a no-break space and a quote, and a record cut off at a 0E.
+// name with a no-break space and a quote, a head cut short after the surname's space with a
+// finish behind it, and a record cut off at a 0E.
 const std::string Fixture = Cp1251("\r\nИванов Иван 78"
                                    "\r\nПетрова Анна Мария "
                                    "\r\nСидоров Пётр 1010"
                                    "\r\nКузнецов Олег 21"
-                                   "\r\nО\u00A0\"Нил\", Ян 0") +
+                                   "\r\nО\u00A0\"Нил\", Ян 0"
+                                   "\r\nИван 5") +
                             "\x0E" + Cp1251("\r\nЛишний Л 5");
 
 class Command : public DriveTest {
@@ -95,9 +103,10 @@ TEST_F(Command, PrintsTheLogAsAnAlignedTableWithASummary) {
         "3  Сидоров Пётр        10 10              10\n"
         "4  Кузнецов Олег       21                     цифры не делятся на результаты от 0 до 10\n"
         "5  О\u00A0\"Нил\", Ян         0                   0\n"
-        "Примечание: байт 0E на смещении 89: следующая запись программы отрежет отсюда "
+        "6  Иван 5                                     запись оборвана: нет пробела после имени\n"
+        "Примечание: байт 0E на смещении 97: следующая запись программы отрежет отсюда "
         "13 байт: «␎␍␊Лишний Л 5»\n"
-        "Участников: 5, закончили тест: 3, запись не прочитана: 1\n"
+        "Участников: 6, закончили тест: 3, запись не прочитана: 2\n"
         "Результат   0  1  2  3  4  5  6  7  8  9  10\n"
         "Участников  1  0  0  0  0  0  0  0  1  0   1\n");
 }
@@ -113,7 +122,8 @@ TEST_F(Command, PrintsCsvForASpreadsheet) {
               "3,Сидоров Пётр,10 10,10,\r\n"
               "4,Кузнецов Олег,21,,цифры не делятся на результаты от 0 до 10\r\n"
               "5,\"О\u00A0\"\"Нил\"\", Ян\",0,0,\r\n"
-              ",\"\x0E\r\nЛишний Л 5\",,,байт 0E на смещении 89: следующая запись программы "
+              "6,Иван 5,,,запись оборвана: нет пробела после имени\r\n"
+              ",\"\x0E\r\nЛишний Л 5\",,,байт 0E на смещении 97: следующая запись программы "
               "отрежет отсюда 13 байт\r\n");
 }
 
@@ -176,6 +186,7 @@ protected:
     void SetUp() override {
         Command::SetUp();
         ::mkdir((drive.Root() + "/folder").c_str(), 0755);
+        ::mkfifo((drive.Root() + "/fifo").c_str(), 0600);
     }
 };
 
@@ -188,6 +199,7 @@ TEST_P(CommandFails, NamesTheFileAndTheReasonAndGoesOn) {
     EXPECT_NE(outcome.exit, 0);
     EXPECT_EQ(outcome.out.find("Иванов Иван") != std::string::npos, c.printsTheGoodFile)
         << outcome.out;
+    EXPECT_TRUE(FileHolds(drive.Log(), Fixture));
 }
 
 const FailureCase Failures[] = {
@@ -201,14 +213,76 @@ const FailureCase Failures[] = {
      "ulmarika-results: folder: Is a directory\n"
      "ulmarika-results: missing.log: No such file or directory\n",
      true},
+    // Neither a pipe that nobody writes nor a device that never ends keeps the command: each
+    // is refused at once.
+    {"AFifoWithoutWriter",
+     {"fifo", "result.log"},
+     "ulmarika-results: fifo: это канал (FIFO), а не файл журнала\n",
+     true},
+    {"DevZero",
+     {"--csv", "/dev/zero", "result.log"},
+     "ulmarika-results: /dev/zero: это устройство, а не файл журнала\n",
+     true},
     {"UnknownOption",
      {"--cvs", "result.log"},
      "ulmarika-results: неизвестный ключ «--cvs»; справка: --help\n",
+     false},
+    {"WorkbookWithoutName",
+     {"--xlsx"},
+     "ulmarika-results: после --xlsx нужно имя файла книги; справка: --help\n",
+     false},
+    {"CsvAndWorkbook",
+     {"--csv", "--xlsx", "a.xlsx", "result.log"},
+     "ulmarika-results: --csv и --xlsx вместе не задаются; справка: --help\n",
+     false},
+    // The workbook's name forgotten: the log would be taken for it.
+    {"WorkbookOverTheLog",
+     {"--xlsx", "result.log"},
+     "ulmarika-results: result.log: это журнал; книга поверх журнала не пишется\n",
+     false},
+    {"WorkbookOverAGivenLog",
+     {"--xlsx", "./result.log", "result.log"},
+     "ulmarika-results: ./result.log: это журнал; книга поверх журнала не пишется\n",
+     false},
+    {"WorkbookInAMissingFolder",
+     {"--xlsx", "gone/a.xlsx", "result.log"},
+     "ulmarika-results: gone/a.xlsx: No such file or directory\n",
      false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, CommandFails, ::testing::ValuesIn(Failures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two names of 60 characters and more in an 80-column terminal: every row keeps to the width,
+// each long name cut with "…"; without a width the table is as wide as its widest cell, and
+// the CSV holds the names whole whatever the width.
+TEST_F(Command, KeepsTheTableToTheTerminalsWidthAndNamesWholeElsewhere) {
+    const std::string first = "Константинопольская-Рождественская Анна-Мария Виктория";
+    const std::string second = "Римская-Корсакова-Оболенская-Нарышкина Елизавета-Прасковья";
+    WriteBytes(drive.Log(), Cp1251("\r\n" + first + " 78\r\nЯ Я 5\r\n" + second + " ") + "\r\n" +
+                                Cp1251("А Б 10"));
+    const Outcome narrow = RunCommand(drive.Root(), {"result.log"}, {}, "80");
+    EXPECT_EQ(narrow.exit, 0);
+    EXPECT_EQ(narrow.out,
+              "Файл: result.log\n"
+              "№  Участник                              Завершения  Результат  Примечание\n"
+              "1  Константинопольская-Рождественская…   7 8                 8\n"
+              "2  Я Я                                   5                   5\n"
+              "3  Римская-Корсакова-Оболенская-Нарышк…                         тест не закончен\n"
+              "4  А Б                                   10                 10\n"
+              "Участников: 4, закончили тест: 3\n"
+              "Результат   0  1  2  3  4  5  6  7  8  9  10\n"
+              "Участников  0  0  0  0  0  1  0  0  1  0   1\n");
+    const Outcome wide = RunCommand(drive.Root(), {"result.log"});
+    EXPECT_NE(wide.out.find("\n1  " + first + "      7 8                 8\n"), std::string::npos)
+        << wide.out;
+    EXPECT_NE(wide.out.find("\n3  " + second + "                         тест не закончен\n"),
+              std::string::npos)
+        << wide.out;
+    const Outcome csv = RunCommand(drive.Root(), {"--csv", "result.log"}, {}, "80");
+    EXPECT_NE(csv.out.find("\r\n1," + first + ",7 8,8,\r\n"), std::string::npos) << csv.out;
+    EXPECT_NE(csv.out.find("\r\n3," + second + ",,,тест не закончен\r\n"), std::string::npos);
+}
 
 TEST_F(Command, DoesNotPassAFullDiskForAPrintedReport) {
     const Outcome outcome = RunCommand(drive.Root(), {"result.log"}, "/dev/full");
@@ -222,7 +296,9 @@ TEST_F(Command, TellsItsVersionAndHowToUseIt) {
     EXPECT_EQ(version.out, std::string("ulmarika-results ") + ULMARIKA_VERSION + "\n");
     const Outcome help = RunCommand(drive.Root(), {"--help"});
     EXPECT_EQ(help.exit, 0);
-    EXPECT_EQ(help.out.rfind("Использование: ulmarika-results [--csv] [ФАЙЛ...]\n", 0), 0u);
+    EXPECT_EQ(
+        help.out.rfind("Использование: ulmarika-results [--csv | --xlsx ТАБЛИЦА] [ФАЙЛ...]\n", 0),
+        0u);
     EXPECT_EQ(help.err, "");
 }
 

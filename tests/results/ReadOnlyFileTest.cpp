@@ -1,4 +1,5 @@
-// Reading a log: the system's reason for each failure, and a log that is only looked at.
+// Reading a log: the system's reason for each failure, what is not a file refused at once, and
+// a log that is only looked at.
 #include "platform/ReadOnlyFile.h"
 #include "tests/support/Child.h"
 #include "tests/support/FileBytes.h"
@@ -10,10 +11,20 @@
 #include <cstring>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const std::string Log = "\r\nA B 7";
+
+// Everything from where the file stands to its end, or the system's reason.
+std::string ReadToEnd(ReadOnlyFile& file) {
+    std::string bytes;
+    char piece[4096];
+    while (const std::size_t got = file.Read(piece, sizeof piece))
+        bytes.append(piece, got);
+    return file.Error() != 0 ? std::string(std::strerror(file.Error())) : bytes;
+}
 
 struct FailureCase {
     const char* name;
@@ -21,15 +32,15 @@ struct FailureCase {
     int error;
 };
 
-class ReadWholeFileFails : public ::testing::TestWithParam<FailureCase> {
+class ReadOnlyFileFails : public ::testing::TestWithParam<FailureCase> {
 protected:
     TempDrive drive;
 };
 
-TEST_P(ReadWholeFileFails, WithTheSystemsReason) {
-    const FileContents contents = ReadWholeFile(GetParam().prepare(drive));
-    EXPECT_EQ(contents.Error, GetParam().error) << std::strerror(contents.Error);
-    EXPECT_TRUE(contents.Bytes.empty());
+TEST_P(ReadOnlyFileFails, WithTheSystemsReason) {
+    const ReadOnlyFile file(GetParam().prepare(drive));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.Error(), GetParam().error) << std::strerror(file.Error());
 }
 
 const FailureCase Failures[] = {
@@ -44,7 +55,48 @@ const FailureCase Failures[] = {
      ENOTDIR},
 };
 
-INSTANTIATE_TEST_SUITE_P(Paths, ReadWholeFileFails, ::testing::ValuesIn(Failures),
+INSTANTIATE_TEST_SUITE_P(Paths, ReadOnlyFileFails, ::testing::ValuesIn(Failures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct NotAFileCase {
+    const char* name;
+    std::function<std::string(const TempDrive&)> prepare;
+    FileKind kind;
+};
+
+class NotAFile : public ::testing::TestWithParam<NotAFileCase> {
+protected:
+    TempDrive drive;
+};
+
+// A pipe that nobody writes would keep a plain open waiting for ever, and a device like
+// /dev/zero never ends: each is refused at the open. The open runs in a child with an alarm,
+// so that a hang fails the case rather than the whole run.
+TEST_P(NotAFile, IsRefusedAtOnce) {
+    const std::string path = GetParam().prepare(drive);
+    const std::string seen = RunInChild([&] {
+        ::alarm(30);
+        const ReadOnlyFile file(path);
+        return std::string(file.IsOpen() ? "open" : "refused") + " error " +
+               std::to_string(file.Error()) + " kind " +
+               std::to_string(static_cast<int>(file.Kind()));
+    });
+    EXPECT_EQ(seen, "refused error 0 kind " + std::to_string(static_cast<int>(GetParam().kind)));
+}
+
+const NotAFileCase NotFiles[] = {
+    {"FifoWithoutWriter",
+     [](const TempDrive& d) {
+         const std::string fifo = d.Root() + "/fifo";
+         EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+         return fifo;
+     },
+     FileKind::Fifo},
+    {"DevZero", [](const TempDrive&) { return std::string("/dev/zero"); }, FileKind::Device},
+    {"DevNull", [](const TempDrive&) { return std::string("/dev/null"); }, FileKind::Device},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, NotAFile, ::testing::ValuesIn(NotFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class ReadingALog : public DriveTest {
@@ -57,8 +109,8 @@ protected:
         return RunInChild([&] {
             if (!BecomeUnprivileged())
                 return std::string("cannot drop privileges");
-            const FileContents contents = ReadWholeFile(path);
-            return contents.Error ? std::string(std::strerror(contents.Error)) : contents.Bytes;
+            ReadOnlyFile file(path);
+            return file.IsOpen() ? ReadToEnd(file) : std::string(std::strerror(file.Error()));
         });
     }
 };
@@ -86,12 +138,12 @@ TEST_F(ReadingALog, ReadsALogAWriterHoldsLockedAndLeavesItAsItWas) {
     {
         LockHolder writer(drive.Log());
         ASSERT_TRUE(writer.Holding());
-        const FileContents contents = ReadWholeFile(drive.Log());
-        EXPECT_EQ(contents.Error, 0) << std::strerror(contents.Error);
-        EXPECT_EQ(contents.Bytes, Log);
-        EXPECT_TRUE(contents.HeldByWriter);
+        ReadOnlyFile file(drive.Log());
+        ASSERT_TRUE(file.IsOpen()) << std::strerror(file.Error());
+        EXPECT_TRUE(file.HeldByWriter());
+        EXPECT_EQ(ReadToEnd(file), Log);
     }
-    EXPECT_FALSE(ReadWholeFile(drive.Log()).HeldByWriter);
+    EXPECT_FALSE(ReadOnlyFile(drive.Log()).HeldByWriter());
     // Nor did reading take a lock of its own that would keep the next writer out.
     LockHolder next(drive.Log());
     EXPECT_TRUE(next.Holding());
@@ -104,18 +156,19 @@ TEST_F(ReadingALog, ReadsALogAWriterHoldsLockedAndLeavesItAsItWas) {
     EXPECT_TRUE(FileHolds(drive.Log(), Log));
 }
 
-TEST_F(ReadingALog, ReadsAnEmptyFileAndOneLargerThanABuffer) {
+// Read twice, as the table does: the second reading starts again at the first byte.
+TEST_F(ReadingALog, ReadsAnEmptyFileAndALargeOneTwice) {
     WriteBytes(drive.Log(), "");
-    FileContents contents = ReadWholeFile(drive.Log());
-    EXPECT_EQ(contents.Error, 0);
-    EXPECT_EQ(contents.Bytes, "");
+    ReadOnlyFile empty(drive.Log());
+    EXPECT_EQ(ReadToEnd(empty), "");
     std::string large;
     for (int i = 0; large.size() < 200000; ++i)
         large += "\r\nS" + std::to_string(i) + " F " + std::to_string(i % 11);
     WriteBytes(drive.Log(), large);
-    contents = ReadWholeFile(drive.Log());
-    EXPECT_EQ(contents.Error, 0);
-    EXPECT_EQ(contents.Bytes, large);
+    ReadOnlyFile file(drive.Log());
+    EXPECT_EQ(ReadToEnd(file), large);
+    ASSERT_TRUE(file.Rewind());
+    EXPECT_EQ(ReadToEnd(file), large);
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include "log/ResultLog.h"
 #include "log/ResultLogReader.h"
 #include "log/Windows1251.h"
-#include "platform/ReadOnlyFile.h"
 #include "quiz/TestRun.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
@@ -95,15 +95,13 @@ TEST_F(RoundTrip, ReaderGivesBackEveryParticipantAndFinish) {
     for (int r = 0; r < Runs; ++r)
         runs.push_back(Run());
 
-    const FileContents file = ReadWholeFile(drive.Log());
-    ASSERT_EQ(file.Error, 0);
-    const LogContents log = ReadResultLog(file.Bytes);
+    const LogContents log = ReadResultLog(ReadBytes(drive.Log()));
     EXPECT_TRUE(log.Notes.empty());
     ASSERT_EQ(log.Records.size(), runs.size());
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const LogRecord& record = log.Records[r];
         SCOPED_TRACE("record " + std::to_string(r + 1) + " (seed " + std::to_string(Seed) + ")");
-        EXPECT_EQ(record.Number, static_cast<int>(r + 1));
+        EXPECT_EQ(record.Number, r + 1);
         EXPECT_EQ(record.How, LogRecord::Reading::Whole);
         EXPECT_EQ(record.Participant, runs[r].participant);
         EXPECT_EQ(record.Finishes, runs[r].finishes);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// The teacher's one click: this machine's log, where the program writes it, made into a
+// workbook in a new private folder and opened with the desktop's program for spreadsheets.
+struct ClassWorkbook {
+    bool opened = false;
+    std::string workbook; // its path, once it is written
+    std::string message;  // for the teacher, when it was not opened
+};
+
+// The workbook's name in its folder, which the spreadsheet shows as its title. Latin letters
+// only: LibreOffice started in a session whose locale is not UTF-8 cannot open a file with a
+// Cyrillic name.
+inline constexpr const char* ClassWorkbookName = "ulmarika-results.xlsx";
+
+ClassWorkbook OpenClassWorkbook();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Given several logs, a report names each row's file in a column of its own.
+enum class FileColumn { Without, With };

@@ -1,0 +1,52 @@
+#include "results/LogStream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Large enough that a read costs little per byte, small beside the memory a report may take.
+constexpr std::size_t Piece = 256 * 1024;
+
+} // namespace
+
+Streamed StreamLog(ReadOnlyFile& file, LogSink& sink, std::size_t limit) {
+    Streamed streamed;
+    ResultLogReader reader(sink);
+    const auto buffer = std::make_unique<char[]>(Piece);
+    const bool heldAtStart = file.HeldByWriter();
+    while (streamed.bytes < limit) {
+        const std::size_t want = std::min(Piece, limit - streamed.bytes);
+        const std::size_t got = file.Read(buffer.get(), want);
+        if (got == 0) {
+            if (file.Error() != 0)
+                streamed.ok = false;
+            break;
+        }
+        reader.Read({buffer.get(), got});
+        streamed.bytes += got;
+    }
+    if (!streamed.ok)
+        return streamed;
+    reader.End();
+    if (heldAtStart || file.HeldByWriter())
+        sink.Note({LogNote::Kind::BeingWritten, 0, 0, {}});
+    return streamed;
+}
+
+std::string WhyNotOpen(const ReadOnlyFile& file) {
+    if (file.Error() != 0)
+        return std::strerror(file.Error());
+    switch (file.Kind()) {
+    case FileKind::Fifo:
+        return "это канал (FIFO), а не файл журнала";
+    case FileKind::Device:
+        return "это устройство, а не файл журнала";
+    case FileKind::Regular:
+    case FileKind::Folder:
+    case FileKind::Other:
+        break;
+    }
+    return "это не обычный файл";
+}

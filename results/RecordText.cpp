@@ -1,0 +1,87 @@
+#include "results/RecordText.h"
+
+#include "results/Decoded.h"
+#include "results/Plural.h"
+
+#include <charconv>
+
+namespace {
+
+// Where only the first bytes were kept: how many of them are shown.
+std::string FirstShown(std::size_t length, std::size_t kept) {
+    return length > kept ? ", показаны первые " + CountOf(kept, ByteNoun) : std::string();
+}
+
+} // namespace
+
+void AppendFinishes(std::string& out, const LogRecord& record, Controls controls) {
+    if (record.How != LogRecord::Reading::Whole) {
+        if (controls == Controls::AsPictures)
+            AppendShown(out, record.Tail);
+        else
+            AppendDecoded(out, record.Tail);
+        return;
+    }
+    for (std::size_t i = 0; i < record.Finishes.size(); ++i) {
+        if (i > 0)
+            out += ' ';
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, record.Finishes[i]).ptr;
+        out.append(digits, end);
+    }
+}
+
+std::size_t FinishesWidth(const LogRecord& record) {
+    // Every byte of the log is one character, a control byte's picture too.
+    if (record.How != LogRecord::Reading::Whole)
+        return record.Tail.size();
+    std::size_t width = record.Finishes.empty() ? 0 : record.Finishes.size() - 1;
+    for (int count : record.Finishes)
+        width += count == HighestCount ? 2 : 1;
+    return width;
+}
+
+void AppendRecordNote(std::string& out, const LogRecord& record) {
+    switch (record.How) {
+    case LogRecord::Reading::Whole:
+        if (record.Finishes.empty())
+            out += "тест не закончен";
+        return;
+    case LogRecord::Reading::NoSeparator:
+        out += "запись оборвана: нет пробела после имени";
+        return;
+    case LogRecord::Reading::TailNotDigits:
+        out += "после имени не цифры";
+        return;
+    case LogRecord::Reading::DigitsDoNotSplit:
+        out += "цифры не делятся на результаты от 0 до 10";
+        return;
+    case LogRecord::Reading::TooLong:
+        out += "запись длиной " + CountOf(record.Length, ByteNoun) +
+               FirstShown(record.Length, record.Participant.size());
+        return;
+    }
+}
+
+std::string RecordNote(const LogRecord& record) {
+    std::string note;
+    AppendRecordNote(note, record);
+    return note;
+}
+
+std::string NoteText(const LogNote& note) {
+    const std::string shown = FirstShown(note.Length, note.Bytes.size());
+    switch (note.What) {
+    case LogNote::Kind::EmptyFile:
+        return "файл пуст";
+    case LogNote::Kind::BytesBeforeFirstRecord:
+        return "до первой записи " + CountOf(note.Length, ByteNoun) + shown;
+    case LogNote::Kind::CutAtMarker:
+        return "байт 0E на смещении " + std::to_string(note.Offset) +
+               ": следующая запись программы отрежет отсюда " + CountOf(note.Length, ByteNoun) +
+               shown;
+    case LogNote::Kind::BeingWritten:
+        return "во время чтения в файл писала программа: показано всё, что она успела записать";
+    }
+    return {};
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/ReadOnlyFile.h"
+#include "results/FileColumn.h"
+#include "results/LogStream.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+// Logs as an Office Open XML workbook (.xlsx), which a spreadsheet opens without asking how
+// to read it. The sheet "Записи" holds a row per record: its number, the participant as a
+// text cell whatever the name looks like, the result and then each finish as numbers, and
+// the note; the notes on bytes outside the records follow each log's records. Past a sheet's
+// last row the records go on in "Записи 2" and so on. "Итоги" holds the summary of every log
+// given and a bar chart of how many ended with each result from 0 to 10.
+//
+// Rows go to the library's temporary files beside the workbook as they are read, so memory
+// stays the same however long the logs are.
+class Workbook {
+public:
+    // As many rows as a sheet of Excel or LibreOffice has, its header row among them.
+    static constexpr std::size_t SheetRows = 1048576;
+
+    // Nothing is written at path before Close, but whether it can be is tried at once.
+    Workbook(const std::string& path, FileColumn file, std::size_t sheetRows = SheetRows);
+    ~Workbook();
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    // Why the workbook cannot be written; empty while it can.
+    const std::string& Failure() const;
+
+    Streamed Add(const std::string& fileName, ReadOnlyFile& log);
+    // The summary, the chart, and the file itself. False with Failure() set when it fails.
+    bool Close();
+
+private:
+    class Sheets;
+    std::unique_ptr<Sheets> sheets_;
+};
