@@ -1,6 +1,7 @@
 // ulmarika-results: prints the program's result log as a table, or as CSV for a spreadsheet.
 #include "log/ResultLog.h"
 #include "log/ResultLogReader.h"
+#include "platform/Console.h"
 #include "platform/HostPath.h"
 #include "platform/ReadOnlyFile.h"
 #include "results/Report.h"
@@ -56,6 +57,7 @@ struct Arguments {
 } // namespace
 
 int main(int argc, char** argv) {
+    PrepareStandardOutput();
     // The system's reasons for a failure in the user's language.
     std::setlocale(LC_ALL, "");
 
