@@ -1,5 +1,6 @@
 # A thin wrapper around CMake's presets, so that a fresh clone needs two commands.
-.PHONY: all deps configure build test sanitize fuzz run bench package clean
+.PHONY: all deps configure build test sanitize windows-core fuzz run bench package windows \
+	windows-test clean
 
 all: build
 
@@ -14,9 +15,11 @@ build: configure
 
 # Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then the log's fuzz target over its seed corpus, then the Debian package as installed.
+# The plain layers' tests run once more built for Windows, under Wine.
 test: build
 	@ctest --preset default
 	@$(MAKE) --no-print-directory sanitize
+	@$(MAKE) --no-print-directory windows-core
 	@tests/fuzz/run-fuzz --corpus
 	@$(MAKE) --no-print-directory package
 	@tests/e2e/installed.sh build
@@ -25,6 +28,13 @@ sanitize: deps
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize
 	@ctest --preset sanitize
+
+# quiz/, log/, platform/ and results/ with their tests cross-built with MinGW-w64 and run
+# under Wine, in a prefix of build-windows-core/.
+windows-core: deps
+	@cmake --preset windows-core >/dev/null
+	@cmake --build --preset windows-core
+	@ctest --preset windows-core
 
 # Fuzzes the log for FUZZ_SECONDS (60).
 fuzz: deps
@@ -44,4 +54,4 @@ package: build
 	@cd build && cpack -G DEB
 
 clean:
-	@rm -rf build build-sanitize build-fuzz
+	@rm -rf build build-sanitize build-fuzz build-windows-core build-windows
