@@ -53,5 +53,18 @@ bench: build
 package: build
 	@cd build && cpack -G DEB
 
+# The program for Windows and its installer, build-windows/ulmarika-<version>-setup.exe. The
+# first run builds Qt for Windows from Debian's source (half an hour or more), later runs and
+# other clones on this machine take it from ~/.cache/ulmarika.
+windows: deps
+	@scripts/build-windows
+
+# The installer under Wine in Xvfb: a silent install, a participant's run, the log's bytes,
+# and a finish while another copy holds the log; screenshots in build-windows/screenshots/.
+windows-test: windows
+	@cmake --preset windows-core >/dev/null
+	@cmake --build --preset windows-core --target hold_log
+	@tests/windows/installer.sh
+
 clean:
 	@rm -rf build build-sanitize build-fuzz build-windows-core build-windows
