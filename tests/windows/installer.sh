@@ -45,7 +45,7 @@ echo "windows: installed $(du -sh "$installed" | cut -f1) in C:\\Program Files\\
 
 # What the windows' fonts resolve to here.
 cp "$probe" "$installed/"
-"$wine" "$installed/ulmarika_fontprobe.exe" >"$work/fonts.txt" 2>&1 || true
+timeout 60 "$wine" "$installed/ulmarika_fontprobe.exe" >"$work/fonts.txt" 2>&1 || true
 rm -f "$installed/ulmarika_fontprobe.exe"
 sed 's/^/windows: font /' "$work/fonts.txt"
 

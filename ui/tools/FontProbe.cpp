@@ -27,11 +27,13 @@ int main(int argc, char* argv[]) {
     };
     for (const auto& font : fonts) {
         const QFont asked = WindowFont(font.pixels, font.style);
+        const QByteArray families = asked.families().join(QStringLiteral(", ")).toUtf8();
         const QFontInfo got(asked);
-        std::printf("%s: asked %s %d px; got %s %d px%s%s%s\n", font.name,
-                    asked.families().join(QStringLiteral(", ")).toUtf8().constData(), font.pixels,
-                    got.family().toUtf8().constData(), got.pixelSize(), got.bold() ? " bold" : "",
-                    got.italic() ? " italic" : "", got.exactMatch() ? " (exact)" : "");
+        const QByteArray family = got.family().toUtf8();
+        std::printf("%s: asked %s %d px; got %s %d px%s%s\n", font.name, families.constData(),
+                    font.pixels, family.constData(), got.pixelSize(), got.bold() ? " bold" : "",
+                    got.italic() ? " italic" : "");
+        std::fflush(stdout);
     }
     return 0;
 }
