@@ -1,5 +1,6 @@
 # A thin wrapper around CMake's presets, so that a fresh clone needs two commands.
-.PHONY: all deps configure build test sanitize fuzz run bench package clean
+.PHONY: all deps configure build test sanitize windows-core fuzz run bench package windows \
+	windows-test clean
 
 all: build
 
@@ -14,9 +15,11 @@ build: configure
 
 # Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then the log's fuzz target over its seed corpus, then the Debian package as installed.
+# The plain layers' tests run once more built for Windows, under Wine.
 test: build
 	@ctest --preset default
 	@$(MAKE) --no-print-directory sanitize
+	@$(MAKE) --no-print-directory windows-core
 	@tests/fuzz/run-fuzz --corpus
 	@$(MAKE) --no-print-directory package
 	@tests/e2e/installed.sh build
@@ -25,6 +28,14 @@ sanitize: deps
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize
 	@ctest --preset sanitize
+
+# quiz/, log/, platform/ and results/ with their tests cross-built with MinGW-w64 and run
+# under Wine, in a prefix of build-windows-core/.
+windows-core: deps
+	@xlsxwriter=$$(scripts/build-xlsxwriter-mingw) && \
+		cmake --preset windows-core -DULMARIKA_WINDOWS_PREFIXES="$$xlsxwriter" >/dev/null
+	@cmake --build --preset windows-core
+	@ctest --preset windows-core
 
 # Fuzzes the log for FUZZ_SECONDS (60).
 fuzz: deps
@@ -45,5 +56,19 @@ bench: build
 package: build
 	@cd build && cpack -G DEB
 
+# The program for Windows and its installer, build-windows/ulmarika-<version>-setup.exe. The
+# first run builds Qt for Windows from Debian's source (half an hour or more), later runs and
+# other clones on this machine take it from ~/.cache/ulmarika.
+windows: deps
+	@scripts/build-windows
+
+# The installer under Wine in Xvfb: a silent install, a participant's run, the log's bytes,
+# and a finish while another copy holds the log; screenshots in build-windows/screenshots/.
+windows-test: windows
+	@xlsxwriter=$$(scripts/build-xlsxwriter-mingw) && \
+		cmake --preset windows-core -DULMARIKA_WINDOWS_PREFIXES="$$xlsxwriter" >/dev/null
+	@cmake --build --preset windows-core --target hold_log
+	@tests/windows/installer.sh
+
 clean:
-	@rm -rf build build-sanitize build-fuzz
+	@rm -rf build build-sanitize build-fuzz build-windows-core build-windows

@@ -59,3 +59,15 @@ std::string Windows1251ToUtf8(std::string_view bytes) {
         AppendUtf8(out, Windows1251CodePoint(static_cast<unsigned char>(byte)));
     return out;
 }
+
+std::optional<char> Windows1251Byte(char32_t codePoint) {
+    if (codePoint < 0x80)
+        return static_cast<char>(codePoint);
+    if (codePoint == Replacement)
+        return std::nullopt;
+    for (std::size_t i = 0; i < UpperHalf.size(); ++i) {
+        if (UpperHalf[i] == codePoint)
+            return static_cast<char>(0x80 + i);
+    }
+    return std::nullopt;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,3 +13,6 @@ std::string Windows1251ToUtf8(std::string_view bytes);
 
 // One code point as UTF-8 (below U+10000 is all this code page needs, but any is written).
 void AppendUtf8(std::string& out, char32_t codePoint);
+
+// The byte that stands for a code point in the log's code page; no value where it has none.
+std::optional<char> Windows1251Byte(char32_t codePoint);

@@ -7,6 +7,7 @@
 // or to the folder's owner (a link someone else planted is refused with code 5 and nothing
 // is touched), and a file this open creates in a folder its group or everyone may write
 // gets that same write permission, so the next user of the folder can append to it.
+// On Windows the open shares the file with readers only, and fd is a C run-time descriptor.
 struct OpenedFile {
     int fd = -1;
     int code = 0; // the failure's code when fd < 0
@@ -18,6 +19,7 @@ enum class Creation { ExistingOnly, CreateIfMissing };
 // flags as for open(2), without O_CREAT (creation says whether one may be made).
 OpenedFile OpenGuarded(const std::string& hostPath, int flags, Creation creation);
 
-// Gives a file just created the group's or everyone's read and write permission where its
-// folder gives them write permission. Nothing changes in a private folder.
+// On POSIX systems: gives a file just created the group's or everyone's read and write
+// permission where its folder gives them write permission. Nothing changes in a private
+// folder. (On Windows a new file takes its folder's inheritable access rules by itself.)
 void ShareLikeFolder(int fd, const std::string& hostPath);

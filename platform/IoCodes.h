@@ -17,6 +17,7 @@ inline constexpr int FilenameTooLong = 206;
 inline constexpr int UnmappedErrnoBase = 10000;
 } // namespace IoCode
 
-// The code for a failed system call's errno. ENOENT is always "file not found" here; whether
-// a folder on the way is missing instead depends on the path (see TextFile).
+// On POSIX systems, the code for a failed system call's errno (Windows reports these codes
+// itself). ENOENT is always "file not found" here; whether a folder on the way is missing
+// instead depends on the path (see TextFile).
 int IoCodeFromErrno(int err);

@@ -31,6 +31,8 @@ public:
     bool HeldByWriter() const;
 
 private:
+    // Windows tells whether a writer holds a file only by another open of it, by its path.
+    std::string path_;
     int fd_ = -1;
     int error_ = 0;
     FileKind kind_ = FileKind::Regular;

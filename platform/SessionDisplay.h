@@ -15,3 +15,7 @@ SessionDisplay CurrentSessionDisplay();
 // chosen a window system: on X11 the windows keep the places the program gives them, which a
 // Wayland compositor decides alone.
 bool PreferX11(const SessionDisplay& session);
+
+// Has the window library use X11 (QT_QPA_PLATFORM=xcb) where PreferX11 holds for this
+// session; a user's own QT_QPA_PLATFORM is left alone. Called before the library starts.
+void ChooseWindowSystem();

@@ -1,9 +1,9 @@
 // ulmarika-results: prints the program's result log as a table or as CSV, or writes it as a
 // workbook for a spreadsheet.
 #include "log/ResultLog.h"
+#include "platform/Console.h"
 #include "platform/HostPath.h"
 #include "platform/ReadOnlyFile.h"
-#include "platform/Terminal.h"
 #include "results/CsvReport.h"
 #include "results/Printer.h"
 #include "results/TableReport.h"
@@ -99,6 +99,7 @@ template <typename Report> int ReadEach(const std::vector<std::string>& files, R
 } // namespace
 
 int main(int argc, char** argv) {
+    PrepareStandardOutput();
     // The system's reasons for a failure in the user's language.
     std::setlocale(LC_ALL, "");
 

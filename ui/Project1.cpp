@@ -60,8 +60,7 @@ int main(int argc, char** argv) {
         programName = argv[0];
     // A Wayland compositor places every window itself; through Xwayland the windows keep the
     // program's layout. The user's own QT_QPA_PLATFORM is left alone.
-    if (PreferX11(CurrentSessionDisplay()))
-        ::setenv("QT_QPA_PLATFORM", "xcb", 0);
+    ChooseWindowSystem();
     qInstallMessageHandler(HoldStartupMessage);
     QApplication application(argc, argv);
     qInstallMessageHandler(nullptr);

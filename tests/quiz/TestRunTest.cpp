@@ -56,13 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RegisterParticipantError, PassesThroughWithTheNewValuesKept) {
     TempDrive drive;
-    drive.Redirect(drive.Root() + "/missing");
+    // A folder where the log should be: a failure every system reports the same way.
+    fs::create_directory(drive.Log());
     TestRun run;
     try {
         run.RegisterParticipant("Ivan", "Petrov");
         FAIL() << "no error raised";
     } catch (const EInOutError& e) {
-        EXPECT_EQ(e.ErrorCode(), 3);
+        EXPECT_EQ(e.ErrorCode(), 5);
     }
     EXPECT_EQ(run.FirstName, "Ivan");
     EXPECT_EQ(run.Surname, "Petrov");

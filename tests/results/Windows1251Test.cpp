@@ -1,4 +1,5 @@
-// The decoding table against the system's own converter, byte by byte.
+// The code page both ways against the system's own converter: every byte decoded, every
+// code point of the Basic Multilingual Plane encoded.
 #include "log/Windows1251.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,37 @@ TEST(Windows1251, TextDecodesCharacterByCharacter) {
                                 "1"),
               "Ёлка\u00A0№1");
     EXPECT_EQ(Windows1251ToUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
+}
+
+// What glibc's converter makes of one code point in CP1251; no value where it has no byte.
+std::optional<char> IconvByte(iconv_t cd, char32_t codePoint) {
+    char in[4];
+    for (int i = 0; i < 4; ++i)
+        in[i] = static_cast<char>((codePoint >> (8 * i)) & 0xFF);
+    char out[4];
+    char* inPtr = in;
+    char* outPtr = out;
+    std::size_t inLeft = sizeof in, outLeft = sizeof out;
+    if (::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
+        outPtr - out != 1)
+        return std::nullopt;
+    return out[0];
+}
+
+TEST(Windows1251, EveryCodePointEncodesAsTheSystemConverterDoes) {
+    const iconv_t cd = ::iconv_open("CP1251", "UTF-32LE");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1)) << "the system has no CP1251 converter";
+    int encodable = 0;
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c < 0xE000)
+            continue; // surrogates are no characters
+        const auto expected = IconvByte(cd, c);
+        encodable += expected.has_value();
+        EXPECT_EQ(Windows1251Byte(c), expected) << "U+" << std::hex << unsigned(c);
+    }
+    ::iconv_close(cd);
+    EXPECT_EQ(encodable, 255) << "every byte but 98 has one character";
+    EXPECT_EQ(Windows1251Byte(0x1F600), std::nullopt);
 }
 
 } // namespace

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -38,8 +37,7 @@ std::string HexDump(std::string_view bytes) {
 } // namespace
 
 ::testing::AssertionResult FileHolds(const std::string& path, std::string_view expected) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
+    if (!std::filesystem::exists(path))
         return ::testing::AssertionFailure() << path << " does not exist";
     const std::string actual = ReadBytes(path);
     if (actual == expected)
@@ -50,15 +48,4 @@ std::string HexDump(std::string_view bytes) {
            << "expected (" << expected.size() << " bytes):\n"
            << HexDump(expected) << "\nactual (" << actual.size() << " bytes):\n"
            << HexDump(actual);
-}
-
-int OpenDescriptorCount() {
-    int count = 0;
-    if (DIR* dir = ::opendir("/proc/self/fd")) {
-        while (const dirent* entry = ::readdir(dir))
-            count += entry->d_name[0] != '.';
-        ::closedir(dir);
-        --count; // the descriptor of the listing itself
-    }
-    return count;
 }

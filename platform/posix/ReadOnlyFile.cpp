@@ -21,7 +21,7 @@ FileKind KindOf(mode_t mode) {
 
 } // namespace
 
-ReadOnlyFile::ReadOnlyFile(const std::string& path) {
+ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
     // Without O_NONBLOCK the open of a pipe waits for a writer that may never come; what was
     // opened is looked at before anything is read.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

@@ -24,9 +24,6 @@ std::string DriveRoot(char letter) {
 } // namespace
 
 std::optional<std::string> HostPath(std::string_view path) {
-#ifdef _WIN32
-    return std::string(path);
-#else
     if (!HasDriveLetter(path))
         return std::string(path);
     std::string result = DriveRoot(path[0]);
@@ -42,5 +39,4 @@ std::optional<std::string> HostPath(std::string_view path) {
     for (char c : rest)
         result += c == '\\' ? '/' : c;
     return result;
-#endif
 }
