@@ -44,7 +44,10 @@ Section "Ульмарика"
     CreateDirectory "$SMPROGRAMS\${PRODUCT}"
     CreateShortcut "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk" "$INSTDIR\ulmarika.exe" "" \
         "$INSTDIR\ulmarika.exe" 0
-    ; The teacher's results: the log as a table in a console window that stays open.
+    ; The teacher's results as a workbook, opened with the machine's program for
+    ; spreadsheets; and the log as a table in a console window that stays open.
+    CreateShortcut "$SMPROGRAMS\${PRODUCT}\Результаты теста.lnk" "$INSTDIR\ulmarika-workbook.exe" \
+        "" "$INSTDIR\ulmarika.exe" 0
     SetOutPath "C:\"
     CreateShortcut "$SMPROGRAMS\${PRODUCT}\Результаты класса.lnk" "$SYSDIR\cmd.exe" \
         '/k ""$INSTDIR\ulmarika-results.exe" "${LOG}""' "$INSTDIR\ulmarika.exe" 0

@@ -37,7 +37,7 @@ for file in ulmarika.exe ulmarika-results.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.
     platforms/qwindows.dll imageformats/qjpeg.dll libstdc++-6.dll uninstall.exe; do
     [ -f "$installed/$file" ] || fail "the installer left no $file"
 done
-for entry_name in "Ульмарика" "Результаты класса" "Удалить Ульмарика"; do
+for entry_name in "Ульмарика" "Результаты теста" "Результаты класса" "Удалить Ульмарика"; do
     [ -f "$menu/$entry_name.lnk" ] || fail "no Start-menu entry \"$entry_name\""
 done
 [ -f "$log" ] && [ ! -s "$log" ] || fail "the installer did not leave an empty C:\\result.log"
