@@ -37,12 +37,6 @@ TextFile::~TextFile() {
     Release();
 }
 
-void TextFile::Assign(std::string path) {
-    Release();
-    error_ = 0;
-    path_ = std::move(path);
-}
-
 int TextFile::OpenLocked(int flags, Creation creation) {
     Release();
     const auto host = HostPath(path_);
@@ -64,11 +58,6 @@ int TextFile::OpenLocked(int flags, Creation creation) {
     if (opened.created)
         ShareLikeFolder(opened.fd, *host);
     return opened.fd;
-}
-
-void TextFile::Rewrite() {
-    // Never emptied: a file that came into being since the caller looked stays whole.
-    fd_ = OpenLocked(O_WRONLY, Creation::CreateIfMissing);
 }
 
 void TextFile::Append() {
@@ -116,31 +105,6 @@ void TextFile::CutAtMarker(int fd) {
         Fail(IoCodeFromErrno(errno));
     else
         changed_ = true;
-}
-
-void TextFile::WriteText(std::string_view text) {
-    if (fd_ < 0) {
-        Fail(IoCode::FileNotOpen);
-        return;
-    }
-    while (!text.empty()) {
-        const std::size_t take = std::min(text.size(), buffer_.size() - used_);
-        std::copy_n(text.data(), take, buffer_.data() + used_);
-        used_ += take;
-        text.remove_prefix(take);
-        if (used_ == buffer_.size())
-            Flush();
-    }
-}
-
-void TextFile::WriteInteger(std::int32_t value) {
-    char digits[16];
-    const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
-    WriteText(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
-}
-
-void TextFile::WriteLineBreak() {
-    WriteText("\r\n");
 }
 
 // One write for the whole buffer; only a short write (a full disk, a size limit) makes a
@@ -201,15 +165,6 @@ void TextFile::Close() {
     // Linux releases the descriptor even when close fails, EINTR included: never retried.
     if (::close(fd) != 0 && done && errno != EINTR)
         Fail(IoCodeFromErrno(errno));
-}
-
-void TextFile::Check() {
-    if (error_ == 0)
-        return;
-    const int code = error_;
-    error_ = 0;
-    Release();
-    throw EInOutError(code);
 }
 
 void TextFile::Release() {

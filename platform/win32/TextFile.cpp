@@ -44,12 +44,6 @@ TextFile::~TextFile() {
     Release();
 }
 
-void TextFile::Assign(std::string path) {
-    Release();
-    error_ = 0;
-    path_ = std::move(path);
-}
-
 // One attempt: the open's own sharing is the lock, so a file another process holds gives 32
 // at once. A wait for it wraps this call, not the steps inside.
 int TextFile::OpenLocked(int flags, Creation creation) {
@@ -71,11 +65,6 @@ int TextFile::OpenLocked(int flags, Creation creation) {
         return -1;
     }
     return opened.fd;
-}
-
-void TextFile::Rewrite() {
-    // Never emptied: a file that came into being since the caller looked stays whole.
-    fd_ = OpenLocked(O_WRONLY, Creation::CreateIfMissing);
 }
 
 void TextFile::Append() {
@@ -119,31 +108,6 @@ void TextFile::CutAtMarker(int fd) {
         Fail(LastError());
     else
         changed_ = true;
-}
-
-void TextFile::WriteText(std::string_view text) {
-    if (fd_ < 0) {
-        Fail(IoCode::FileNotOpen);
-        return;
-    }
-    while (!text.empty()) {
-        const std::size_t take = std::min(text.size(), buffer_.size() - used_);
-        std::copy_n(text.data(), take, buffer_.data() + used_);
-        used_ += take;
-        text.remove_prefix(take);
-        if (used_ == buffer_.size())
-            Flush();
-    }
-}
-
-void TextFile::WriteInteger(std::int32_t value) {
-    char digits[16];
-    const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
-    WriteText(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
-}
-
-void TextFile::WriteLineBreak() {
-    WriteText("\r\n");
 }
 
 // One write for the whole buffer; only a short write (a full disk) makes a second, which then
@@ -200,15 +164,6 @@ void TextFile::Close() {
     changed_ = false;
     if (::_close(fd) != 0 && done)
         Fail(LastError());
-}
-
-void TextFile::Check() {
-    if (error_ == 0)
-        return;
-    const int code = error_;
-    error_ = 0;
-    Release();
-    throw EInOutError(code);
 }
 
 void TextFile::Release() {

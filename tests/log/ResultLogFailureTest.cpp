@@ -4,6 +4,7 @@
 #include "tests/support/Child.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/InodeFlags.h"
+#include "tests/support/Outcome.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
@@ -26,18 +27,6 @@ const std::string Head = "\r\nPetrov Ivan ";
 
 void Register() {
     OpenHeader(Path, "Petrov", "Ivan");
-}
-
-// "ok", or the raised error's code and message, e.g. "2 File not found".
-std::string Outcome(const std::function<void()>& op) {
-    try {
-        op();
-    } catch (const EInOutError& e) {
-        return std::to_string(e.ErrorCode()) + " " + e.what();
-    } catch (const std::exception& e) {
-        return std::string("unexpected exception: ") + e.what();
-    }
-    return "ok";
 }
 
 class ResultLogFailure : public DriveTest {

@@ -8,6 +8,7 @@
 #include "tests/support/Child.h"
 #include "tests/support/ClassAtOnce.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/Outcome.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
@@ -41,16 +42,6 @@ bool Mounted(const std::string& dir) {
         if (point == dir && type == "fuse.glusterfs")
             return true;
     return false;
-}
-
-// "ok", or the raised error's code and message.
-std::string Outcome(const std::function<void()>& op) {
-    try {
-        op();
-    } catch (const EInOutError& e) {
-        return std::to_string(e.ErrorCode()) + " " + e.what();
-    }
-    return "ok";
 }
 
 // Each case works in a folder of its own on the share, made through machine a.

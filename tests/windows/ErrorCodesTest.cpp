@@ -3,6 +3,7 @@
 #include "log/ResultLog.h"
 #include "platform/EInOutError.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/Outcome.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string Path(ResultLogPath);
-
-// "ok", or the raised error's code and message, e.g. "2 File not found".
-std::string Outcome(const std::function<void()>& op) {
-    try {
-        op();
-    } catch (const EInOutError& e) {
-        return std::to_string(e.ErrorCode()) + " " + e.what();
-    }
-    return "ok";
-}
 
 void Register() {
     OpenHeader(Path, "Petrov", "Ivan");

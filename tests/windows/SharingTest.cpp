@@ -5,6 +5,7 @@
 #include "platform/EInOutError.h"
 #include "platform/ReadOnlyFile.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/Outcome.h"
 #include "tests/support/TempDrive.h"
 #include "tests/support/win32/Programs.h"
 
@@ -16,15 +17,6 @@ namespace {
 
 const std::string Path(ResultLogPath);
 const std::string Head = "\r\nPetrov Ivan ";
-
-std::string Outcome(const std::function<void()>& op) {
-    try {
-        op();
-    } catch (const EInOutError& e) {
-        return std::to_string(e.ErrorCode()) + " " + e.what();
-    }
-    return "ok";
-}
 
 // What a reader gets of the log, and whether it saw a writer holding it.
 struct ReadBack {

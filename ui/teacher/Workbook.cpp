@@ -32,8 +32,7 @@ int main(int argc, char** argv) {
         return EXIT_SUCCESS;
 
     std::fprintf(stderr, "ulmarika-workbook: %s\n", outcome.message.c_str());
-    if (PreferX11(CurrentSessionDisplay()))
-        ::setenv("QT_QPA_PLATFORM", "xcb", 0);
+    ChooseWindowSystem();
     qInstallMessageHandler(QuietWithoutDisplay);
     QApplication application(argc, argv);
     qInstallMessageHandler(nullptr);
