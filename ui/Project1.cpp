@@ -1,18 +1,18 @@
 // The program's entry: creates the quiz window (the main window), the About window and the
 // entry window, in that order, and runs the event loop until the main window is closed.
 #include "platform/SessionDisplay.h"
-#include "ui/Accessible.h"
-#include "ui/AltKey.h"
-#include "ui/ApplicationTitle.h"
-#include "ui/ErrorBox.h"
-#include "ui/Look.h"
-#include "ui/Present.h"
-#include "ui/ProgramStyle.h"
-#include "ui/QtTexts.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
-#include "ui/WindowIcon.h"
+#include "ui/desktop/AltKey.h"
+#include "ui/desktop/ApplicationTitle.h"
+#include "ui/desktop/ErrorBox.h"
+#include "ui/desktop/Present.h"
+#include "ui/look/Look.h"
+#include "ui/look/ProgramStyle.h"
+#include "ui/look/WindowIcon.h"
+#include "ui/reader/Accessible.h"
+#include "ui/text/QtTexts.h"
 
 #include <QApplication>
 #include <QMessageBox>

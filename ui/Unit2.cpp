@@ -1,13 +1,13 @@
 #include "ui/Unit2.h"
 
-#include "ui/Accessible.h"
-#include "ui/ErrorBox.h"
-#include "ui/FittedLabel.h"
-#include "ui/LogText.h"
-#include "ui/Look.h"
-#include "ui/Present.h"
 #include "ui/Unit1.h"
-#include "ui/WindowPlace.h"
+#include "ui/controls/FittedLabel.h"
+#include "ui/desktop/ErrorBox.h"
+#include "ui/desktop/Present.h"
+#include "ui/desktop/WindowPlace.h"
+#include "ui/look/Look.h"
+#include "ui/reader/Accessible.h"
+#include "ui/text/LogText.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

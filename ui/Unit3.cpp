@@ -1,12 +1,12 @@
 #include "ui/Unit3.h"
 
-#include "ui/ErrorBox.h"
-#include "ui/FittedLabel.h"
-#include "ui/Look.h"
-#include "ui/Picture.h"
-#include "ui/Present.h"
-#include "ui/Tile.h"
-#include "ui/WindowPlace.h"
+#include "ui/controls/FittedLabel.h"
+#include "ui/controls/Picture.h"
+#include "ui/controls/Tile.h"
+#include "ui/desktop/ErrorBox.h"
+#include "ui/desktop/Present.h"
+#include "ui/desktop/WindowPlace.h"
+#include "ui/look/Look.h"
 
 #include <QKeyEvent>
 #include <QLabel>

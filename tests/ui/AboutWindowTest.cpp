@@ -1,8 +1,8 @@
 #include "tests/ui/ProgramWindows.h"
 #include "tests/ui/UiTest.h"
-#include "ui/RadioGroup.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
+#include "ui/controls/RadioGroup.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
 #include "quiz/QuestionBank.h"
 #include "tests/ui/ProgramWindows.h"
-#include "ui/Accessible.h"
-#include "ui/QtTexts.h"
-#include "ui/RadioGroup.h"
+#include "ui/controls/RadioGroup.h"
+#include "ui/reader/Accessible.h"
+#include "ui/text/QtTexts.h"
 
 #include <QAccessible>
 #include <QLabel>

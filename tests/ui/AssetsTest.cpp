@@ -1,5 +1,5 @@
-#include "ui/Picture.h"
-#include "ui/WindowIcon.h"
+#include "ui/controls/Picture.h"
+#include "ui/look/WindowIcon.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -1,11 +1,11 @@
 #include "tests/support/FileBytes.h"
 #include "tests/ui/ProgramWindows.h"
 #include "tests/ui/UiTest.h"
-#include "ui/ApplicationTitle.h"
-#include "ui/Look.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/desktop/ApplicationTitle.h"
+#include "ui/look/Look.h"
 
 #include <QClipboard>
 #include <QLabel>

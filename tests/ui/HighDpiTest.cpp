@@ -1,5 +1,5 @@
 #include "tests/ui/ProgramWindows.h"
-#include "ui/Tile.h"
+#include "ui/controls/Tile.h"
 
 #include <QPushButton>
 #include <QSet>

@@ -2,9 +2,9 @@
 #include "quiz/QuestionBank.h"
 #include "tests/ui/ProgramWindows.h"
 #include "tests/ui/UiTest.h"
-#include "ui/AltKey.h"
-#include "ui/RadioGroup.h"
 #include "ui/Unit1.h"
+#include "ui/controls/RadioGroup.h"
+#include "ui/desktop/AltKey.h"
 
 #include <QKeyEvent>
 #include <QMenuBar>

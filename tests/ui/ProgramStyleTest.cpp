@@ -1,4 +1,4 @@
-#include "ui/ProgramStyle.h"
+#include "ui/look/ProgramStyle.h"
 
 #include <QApplication>
 #include <QMenuBar>

@@ -3,12 +3,12 @@
 #include "tests/support/FileBytes.h"
 #include "tests/ui/ProgramWindows.h"
 #include "tests/ui/UiTest.h"
-#include "ui/ApplicationTitle.h"
-#include "ui/Look.h"
-#include "ui/RadioGroup.h"
-#include "ui/Tile.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
+#include "ui/controls/RadioGroup.h"
+#include "ui/controls/Tile.h"
+#include "ui/desktop/ApplicationTitle.h"
+#include "ui/look/Look.h"
 
 #include <QLabel>
 #include <QMenu>

@@ -1,8 +1,8 @@
 #include "platform/EInOutError.h"
 #include "tests/ui/ProgramWindows.h"
-#include "ui/ApplicationTitle.h"
-#include "ui/ErrorBox.h"
-#include "ui/WindowPlace.h"
+#include "ui/desktop/ApplicationTitle.h"
+#include "ui/desktop/ErrorBox.h"
+#include "ui/desktop/WindowPlace.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // for first, and what the system's font database gives for it.
 //
 //   fontprobe
-#include "ui/Look.h"
+#include "ui/look/Look.h"
 
 #include <QApplication>
 #include <QFontDatabase>

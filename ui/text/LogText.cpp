@@ -1,4 +1,4 @@
-#include "ui/LogText.h"
+#include "ui/text/LogText.h"
 
 #include "log/Windows1251.h"
 

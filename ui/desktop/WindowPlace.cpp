@@ -1,4 +1,4 @@
-#include "ui/WindowPlace.h"
+#include "ui/desktop/WindowPlace.h"
 
 #include <QEvent>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "ui/ClassicTabStyle.h"
+#include "ui/look/ClassicTabStyle.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "ui/Tile.h"
+#include "ui/controls/Tile.h"
 
-#include "ui/Look.h"
+#include "ui/look/Look.h"
 
 #include <QPainter>
 

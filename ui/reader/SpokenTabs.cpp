@@ -1,4 +1,4 @@
-#include "ui/SpokenTabs.h"
+#include "ui/reader/SpokenTabs.h"
 
 #include <QAccessible>
 #include <QEvent>

@@ -1,9 +1,9 @@
-#include "ui/Accessible.h"
+#include "ui/reader/Accessible.h"
 
-#include "ui/Picture.h"
-#include "ui/RadioGroup.h"
-#include "ui/Tile.h"
 #include "ui/Unit2.h"
+#include "ui/controls/Picture.h"
+#include "ui/controls/RadioGroup.h"
+#include "ui/controls/Tile.h"
 
 #include <QAccessibleWidget>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "ui/Look.h"
+#include "ui/look/Look.h"
 
 #include <QFontDatabase>
 #include <QPainter>

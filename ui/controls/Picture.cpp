@@ -1,4 +1,4 @@
-#include "ui/Picture.h"
+#include "ui/controls/Picture.h"
 
 #include <QImageReader>
 #include <QPainter>

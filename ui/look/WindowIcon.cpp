@@ -1,4 +1,4 @@
-#include "ui/WindowIcon.h"
+#include "ui/look/WindowIcon.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -1,8 +1,8 @@
-#include "ui/ErrorBox.h"
+#include "ui/desktop/ErrorBox.h"
 
 #include "platform/EInOutError.h"
-#include "ui/ApplicationTitle.h"
-#include "ui/Modal.h"
+#include "ui/desktop/ApplicationTitle.h"
+#include "ui/desktop/Modal.h"
 
 #include <QMessageBox>
 

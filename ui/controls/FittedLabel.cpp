@@ -1,4 +1,4 @@
-#include "ui/FittedLabel.h"
+#include "ui/controls/FittedLabel.h"
 
 FittedLabel::FittedLabel(const QString& text, QWidget* parent, int fixedHeight)
     : QLabel(text, parent), fixedHeight_(fixedHeight) {

@@ -1,4 +1,4 @@
-#include "ui/Modal.h"
+#include "ui/desktop/Modal.h"
 
 #include <QApplication>
 #include <QDialog>

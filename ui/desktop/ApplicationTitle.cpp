@@ -1,4 +1,4 @@
-#include "ui/ApplicationTitle.h"
+#include "ui/desktop/ApplicationTitle.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

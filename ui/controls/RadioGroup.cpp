@@ -1,7 +1,7 @@
-#include "ui/RadioGroup.h"
+#include "ui/controls/RadioGroup.h"
 
-#include "ui/AnswerButton.h"
-#include "ui/Look.h"
+#include "ui/controls/AnswerButton.h"
+#include "ui/look/Look.h"
 
 #include <QEvent>
 #include <QPainter>

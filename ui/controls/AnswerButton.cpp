@@ -1,4 +1,4 @@
-#include "ui/AnswerButton.h"
+#include "ui/controls/AnswerButton.h"
 
 #include <QButtonGroup>
 

@@ -1,4 +1,4 @@
-#include "ui/AltKey.h"
+#include "ui/desktop/AltKey.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "ui/Present.h"
+#include "ui/desktop/Present.h"
 
 #include <QEvent>
 #include <QGuiApplication>
