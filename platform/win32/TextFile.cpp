@@ -44,8 +44,6 @@ TextFile::~TextFile() {
     Release();
 }
 
-// One attempt: the open's own sharing is the lock, so a file another process holds gives 32
-// at once. A wait for it wraps this call, not the steps inside.
 int TextFile::OpenLocked(int flags, Creation creation) {
     Release();
     const auto host = HostPath(path_);
