@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include "platform/EInOutError.h"
+#include "platform/HostPath.h"
 #include "platform/IoCodes.h"
 
 #include <algorithm>
@@ -16,6 +17,14 @@ void TextFile::Assign(std::string path) {
     Release();
     error_ = 0;
     path_ = std::move(path);
+}
+
+std::optional<std::string> TextFile::HostPathForOpen() {
+    Release();
+    auto host = HostPath(path_);
+    if (!host)
+        Fail(IoCode::PathNotFound);
+    return host;
 }
 
 void TextFile::Rewrite() {

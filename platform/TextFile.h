@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,9 @@ public:
     std::size_t Buffered() const noexcept { return used_; }
 
 private:
+    // Closes what an earlier open left and gives the bound path's host path, or records that
+    // there is none; the start of every system's OpenLocked.
+    std::optional<std::string> HostPathForOpen();
     int OpenLocked(int flags, Creation creation);
     void CutAtMarker(int fd);
     bool Flush();

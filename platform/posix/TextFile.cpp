@@ -38,12 +38,9 @@ TextFile::~TextFile() {
 }
 
 int TextFile::OpenLocked(int flags, Creation creation) {
-    Release();
-    const auto host = HostPath(path_);
-    if (!host) {
-        Fail(IoCode::PathNotFound);
+    const auto host = HostPathForOpen();
+    if (!host)
         return -1;
-    }
     const OpenedFile opened = OpenGuarded(*host, flags, creation);
     if (opened.fd < 0) {
         Fail(opened.code);

@@ -45,12 +45,9 @@ TextFile::~TextFile() {
 }
 
 int TextFile::OpenLocked(int flags, Creation creation) {
-    Release();
-    const auto host = HostPath(path_);
-    if (!host) {
-        Fail(IoCode::PathNotFound);
+    const auto host = HostPathForOpen();
+    if (!host)
         return -1;
-    }
     // The open's own sharing is the lock: another writer's handle makes it fail with 32, and
     // it is tried again for a moment, as on every system.
     OpenedFile opened;

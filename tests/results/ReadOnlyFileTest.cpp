@@ -3,6 +3,7 @@
 #include "platform/ReadOnlyFile.h"
 #include "tests/support/Child.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/ReadToEnd.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +17,6 @@
 namespace {
 
 const std::string Log = "\r\nA B 7";
-
-// Everything from where the file stands to its end, or the system's reason.
-std::string ReadToEnd(ReadOnlyFile& file) {
-    std::string bytes;
-    char piece[4096];
-    while (const std::size_t got = file.Read(piece, sizeof piece))
-        bytes.append(piece, got);
-    return file.Error() != 0 ? std::string(std::strerror(file.Error())) : bytes;
-}
 
 struct FailureCase {
     const char* name;

@@ -6,6 +6,7 @@
 #include "platform/ReadOnlyFile.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/Outcome.h"
+#include "tests/support/ReadToEnd.h"
 #include "tests/support/TempDrive.h"
 #include "tests/support/win32/Programs.h"
 
@@ -32,9 +33,7 @@ ReadBack ReadLog(const std::string& path) {
     if (!file.IsOpen())
         return read;
     read.heldByWriter = file.HeldByWriter();
-    char chunk[4096];
-    while (const std::size_t n = file.Read(chunk, sizeof chunk))
-        read.bytes.append(chunk, n);
+    read.bytes = ReadToEnd(file);
     read.error = file.Error();
     return read;
 }
