@@ -1,13 +1,12 @@
 #include "log/ResultLogReader.h"
 
-#include "platform/TextFile.h"
+#include "platform/TextTail.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr std::string_view LineBreak = "\r\n";
-constexpr std::size_t Window = TextFile::TailWindow;
 
 bool AllDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -75,8 +74,8 @@ void ResultLogReader::Read(std::string_view bytes) {
     read_ += bytes.size();
     // A byte before the last 128 of what has been read lies before the last 128 of the file
     // too, so the next write's cut cannot reach it.
-    if (held_.size() > Window)
-        held_.erase(0, Take(held_.size() - Window, false));
+    if (held_.size() > TextTail::Window)
+        held_.erase(0, Take(held_.size() - TextTail::Window, false));
 }
 
 void ResultLogReader::End() {
@@ -86,8 +85,7 @@ void ResultLogReader::End() {
     }
     // The held bytes are at least the file's last 128, or the whole file.
     const std::size_t base = read_ - held_.size();
-    const std::size_t windowStart = read_ > Window ? read_ - Window : 0;
-    const std::size_t marker = held_.find(TextFile::TailMarker, windowStart - base);
+    const std::size_t marker = TextTail::CutAt(held_);
     Take(marker == std::string::npos ? held_.size() : marker, true);
     ClosePiece(kept_);
     if (marker != std::string::npos) {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/GuardedOpen.h"
+#include "platform/TextTail.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,13 +17,13 @@
 // until the close: another writer's open waits for it up to a second (SharingWait.h), then
 // fails with code 32. Opens go through OpenGuarded, so a
 // file in a folder that others can write is safe to share (see GuardedOpen.h).
+//
+// The steps are written once, here and in TextFile.cpp, over the system's calls in
+// SystemFile.h.
 class TextFile {
 public:
-    static constexpr std::size_t BufferSize = 128;
-    // The byte Append cuts at and how many bytes at the end it looks through for one: a
-    // reader of the file tells from them where the next append will cut.
-    static constexpr char TailMarker = 0x0E;
-    static constexpr std::size_t TailWindow = BufferSize;
+    // One block: as long as the end that Append looks through (TextTail.h).
+    static constexpr std::size_t BufferSize = TextTail::Window;
 
     TextFile() = default;
     ~TextFile();
@@ -38,7 +38,7 @@ public:
     void Rewrite();
 
     // Opens an existing file for writing at its end. A byte 0E among its last 128 bytes
-    // marks the end instead: the file is cut at the first one.
+    // marks the end instead: the file is cut at the first one (TextTail.h).
     void Append();
 
     void WriteText(std::string_view text);
@@ -58,15 +58,19 @@ public:
     std::size_t Buffered() const noexcept { return used_; }
 
 private:
-    // Closes what an earlier open left and gives the bound path's host path, or records that
-    // there is none; the start of every system's OpenLocked.
-    std::optional<std::string> HostPathForOpen();
+    // Closes what an earlier open left, then opens the bound path; -1 when that failed.
     int OpenLocked(int flags, Creation creation);
-    void CutAtMarker(int fd);
+    void CutAtMarker();
     bool Flush();
     void TakeBack(std::size_t written);
     void Release();
     void Fail(int code) noexcept { error_ = code; }
+    // Records a system step's failure; true when it succeeded.
+    bool Succeeded(int code) noexcept {
+        if (code != 0)
+            Fail(code);
+        return code == 0;
+    }
 
     std::string path_;
     int fd_ = -1;

@@ -1,0 +1,119 @@
+#include "platform/SystemFile.h"
+
+#include "platform/IoCodes.h"
+#include "platform/SharingWait.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int LastError() {
+    return IoCodeFromErrno(errno);
+}
+
+// An open-file-description lock: held by this open alone, so even a second open in the same
+// process is refused, and released by the close.
+int LockWhole(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        return 0;
+    if (errno == EAGAIN || errno == EACCES)
+        return IoCode::SharingViolation;
+    return LastError();
+}
+
+} // namespace
+
+namespace SystemFile {
+
+OpenedFile OpenLocked(const std::string& hostPath, int flags, Creation creation) {
+    const OpenedFile opened = OpenGuarded(hostPath, flags, creation);
+    if (opened.fd < 0)
+        return opened;
+    const int fd = opened.fd;
+    if (const int code = RetryWhileShared([fd] { return LockWhole(fd); })) {
+        ::close(fd);
+        return {-1, code, false};
+    }
+    if (opened.created)
+        ShareLikeFolder(fd, hostPath);
+    return opened;
+}
+
+// The system always tells an open file's kind, so "kind unknown" cannot occur here.
+//
+// The size is asked of the file system itself, past the kernel's cache of it: on a network
+// share another machine may have written since this one last looked, and a look at a stale
+// end would miss a marker it wrote. (Caches inside a share's own client are its mount's
+// business; see the README.) A local file system answers from memory all the same.
+int Measure(int fd, Extent& extent) {
+    struct statx st {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_SIZE, &st) != 0)
+        return LastError();
+    extent = {S_ISREG(st.stx_mode), st.stx_size};
+    return 0;
+}
+
+int ReadAt(int fd, std::uint64_t offset, char* into, std::size_t size, std::size_t& got) {
+    ssize_t read;
+    do {
+        read = ::pread(fd, into, size, static_cast<off_t>(offset));
+    } while (read < 0 && errno == EINTR);
+    if (read < 0)
+        return LastError();
+    got = static_cast<std::size_t>(read);
+    return 0;
+}
+
+int Truncate(int fd, std::uint64_t length) {
+    return ::ftruncate(fd, static_cast<off_t>(length)) == 0 ? 0 : LastError();
+}
+
+int Position(int fd, std::uint64_t& at) {
+    const off_t offset = ::lseek(fd, 0, SEEK_CUR);
+    if (offset < 0)
+        return LastError();
+    at = static_cast<std::uint64_t>(offset);
+    return 0;
+}
+
+// The open's O_APPEND does it for every write.
+int WriteAtEnd(int) {
+    return 0;
+}
+
+int Write(int fd, const char* data, std::size_t size, std::size_t& written) {
+    ssize_t n;
+    do {
+        n = ::write(fd, data, size);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return LastError();
+    written = static_cast<std::size_t>(n);
+    return 0;
+}
+
+// EINVAL is a device or pipe.
+int Sync(int fd) {
+    return ::fdatasync(fd) == 0 || errno == EINVAL ? 0 : LastError();
+}
+
+// Linux releases the descriptor even when close fails, EINTR included: never retried, and an
+// interrupted close is no failure.
+int Close(int fd) {
+    return ::close(fd) == 0 || errno == EINTR ? 0 : LastError();
+}
+
+bool IsFile(const std::string& hostPath) {
+    struct stat st {};
+    return ::stat(hostPath.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+} // namespace SystemFile
