@@ -2,7 +2,7 @@
 # The built program in a real X server (Xvfb), driven with xdotool the way a participant
 # drives it, with the log's bytes read afterwards.
 #
-#   e2e.sh PROGRAM CASE [SCREENSHOT-FOLDER [LOCK-HOLDER]]
+#   e2e.sh PROGRAM CASE [SCREENSHOT-FOLDER [HOLD-LOG]]
 set -euo pipefail
 
 program=$1
@@ -79,7 +79,7 @@ case_locked_log() {
     wait_for "the first tick hides the quiz window" not_mapped "$quiz"
     # Started last, so that no other process shares the pipe that tells it to let go.
     mkfifo "$work/release"
-    ULMARIKA_DRIVE_C="$drive" "$holder" <"$work/release" >"$work/holder.out" &
+    ULMARIKA_DRIVE_C="$drive" "$holder" 'c:\result.log' <"$work/release" >"$work/holder.out" &
     started+=($!)
     exec 4>"$work/release"
     wait_for "the other copy holds the log" grep -q holding "$work/holder.out"

@@ -4,6 +4,7 @@
 #include "tests/support/Child.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/InodeFlags.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/Outcome.h"
 #include "tests/support/TempDrive.h"
 

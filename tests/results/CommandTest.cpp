@@ -1,7 +1,7 @@
 // The teacher's command as a user runs it: its output byte for byte, its failures, its exit.
 #include "log/Windows1251.h"
-#include "tests/support/Child.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>

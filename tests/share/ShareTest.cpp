@@ -5,9 +5,9 @@
 #include "log/ResultLog.h"
 #include "platform/EInOutError.h"
 #include "platform/SharingWait.h"
-#include "tests/support/Child.h"
 #include "tests/support/ClassAtOnce.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/Outcome.h"
 #include "tests/support/TempDrive.h"
 

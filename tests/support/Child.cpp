@@ -1,11 +1,9 @@
 #include "Child.h"
 
 #include <cstring>
-#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -71,42 +69,4 @@ bool BecomeUnprivileged() {
 bool BecomeUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups) {
     return ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(gid) == 0 &&
            ::setuid(uid) == 0 && ::geteuid() == uid;
-}
-
-LockHolder::LockHolder(const std::string& path, std::optional<std::chrono::milliseconds> holdFor) {
-    int ready[2], release[2];
-    if (::pipe(ready) != 0 || ::pipe(release) != 0)
-        return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        ::close(ready[0]);
-        ::close(release[1]);
-        const int fd = ::open(path.c_str(), O_RDWR);
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        const bool locked = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-        WriteAll(ready[1], locked ? "1" : "0");
-        ::close(ready[1]);
-        if (holdFor) {
-            std::this_thread::sleep_for(*holdFor);
-            ::_exit(0); // the lock goes with the process's descriptor
-        }
-        char byte;
-        while (::read(release[0], &byte, 1) > 0) {
-        }
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release[0]);
-    release_ = release[1];
-    holding_ = ReadAll(ready[0]) == "1";
-    ::close(ready[0]);
-}
-
-LockHolder::~LockHolder() {
-    if (release_ >= 0)
-        ::close(release_);
-    if (pid_ > 0)
-        ::waitpid(pid_, nullptr, 0);
 }

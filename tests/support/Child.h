@@ -1,8 +1,6 @@
 #pragma once
 
-#include <chrono>
 #include <functional>
-#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -19,22 +17,3 @@ bool BecomeUnprivileged();
 // In a child: becomes the user uid with primary group gid and the supplementary groups, none
 // of which need an entry in the user database. Returns false where that is not possible.
 bool BecomeUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups = {});
-
-// A second process that holds a write lock on the whole file from its own open, the way
-// another copy of the program does while it writes: for holdFor once it has the lock, or
-// until the holder is destroyed.
-class LockHolder {
-public:
-    explicit LockHolder(const std::string& path,
-                        std::optional<std::chrono::milliseconds> holdFor = std::nullopt);
-    ~LockHolder();
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
-
-    bool Holding() const { return holding_; }
-
-private:
-    pid_t pid_ = -1;
-    int release_ = -1;
-    bool holding_ = false;
-};

@@ -2,6 +2,7 @@
 // default, a table and CSV byte for byte (no CR added to a line break), and the system's
 // reasons.
 #include "tests/support/FileBytes.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/TempDrive.h"
 #include "tests/support/win32/Programs.h"
 
@@ -49,7 +50,7 @@ TEST_F(Command, WritesCsvWithItsOwnLineBreaks) {
 }
 
 TEST_F(Command, ReadsALogThatAnotherCopyHolds) {
-    HeldLog writer(drive.Log());
+    LockHolder writer(drive.Log());
     ASSERT_TRUE(writer.Holding());
     const ProgramOutcome outcome = Run({"result.log"});
     EXPECT_EQ(outcome.exit, 0);

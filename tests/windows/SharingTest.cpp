@@ -5,10 +5,10 @@
 #include "platform/EInOutError.h"
 #include "platform/ReadOnlyFile.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/Outcome.h"
 #include "tests/support/ReadToEnd.h"
 #include "tests/support/TempDrive.h"
-#include "tests/support/win32/Programs.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ class Sharing : public DriveTest {};
 TEST_F(Sharing, AHeldLogRefusesEveryWriteWithCode32AndKeepsReaders) {
     WriteBytes(drive.Log(), Head + "7");
     {
-        HeldLog other(drive.Log());
+        LockHolder other(drive.Log());
         ASSERT_TRUE(other.Holding());
         EXPECT_EQ(Outcome([] { AppendScore(Path, 8); }), "32 I/O error 32");
         EXPECT_EQ(Outcome([] { OpenHeader(Path, "Sidorova", "Olga"); }), "32 I/O error 32");
@@ -68,7 +68,7 @@ TEST_F(Sharing, AnOpenLogIsRefusedToAnotherProcess) {
     mine.Append();
     mine.Check();
     {
-        HeldLog other(drive.Log());
+        LockHolder other(drive.Log());
         EXPECT_FALSE(other.Holding());
     }
     mine.WriteInteger(9);

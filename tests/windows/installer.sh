@@ -80,7 +80,7 @@ mkfifo "$work/hold"
 "$wine" "$holder" 'C:\result.log' <"$work/hold" >"$work/holder.out" 2>&1 &
 started+=($!)
 exec 8>"$work/hold"
-wait_for "the holder has the log open" grep -q 1 "$work/holder.out"
+wait_for "the holder has the log open" grep -q holding "$work/holder.out"
 finish
 wait_for "the error box is shown" mapped ulmarika
 sleep 0.5

@@ -1,6 +1,7 @@
 #include "tests/support/win32/Programs.h"
 
 #include "tests/support/FileBytes.h"
+#include "tests/support/LockHolder.h"
 
 #include <windows.h>
 
@@ -80,7 +81,29 @@ ProgramOutcome RunProgram(const std::string& program, const std::vector<std::str
     return outcome;
 }
 
-HeldLog::HeldLog(const std::string& path) {
+struct LockHolder::Process {
+    HANDLE process = nullptr;
+    HANDLE input = nullptr; // closing it is hold_log's end of input
+};
+
+namespace {
+
+// The first line of what the program says, up to its line break (CR LF here) or its end.
+std::string FirstLine(HANDLE from) {
+    std::string line;
+    char byte = 0;
+    DWORD got = 0;
+    while (::ReadFile(from, &byte, 1, &got, nullptr) && got == 1 && byte != '\n')
+        line += byte;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+} // namespace
+
+LockHolder::LockHolder(const std::string& path, std::optional<std::chrono::milliseconds> holdFor)
+    : process_(std::make_unique<Process>()) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE childIn = nullptr, input = nullptr, report = nullptr, childOut = nullptr;
     if (!::CreatePipe(&childIn, &input, &inherit, 0))
@@ -93,28 +116,29 @@ HeldLog::HeldLog(const std::string& path) {
     // The test's own ends stay out of the child, so closing input is the child's end of file.
     ::SetHandleInformation(input, HANDLE_FLAG_INHERIT, 0);
     ::SetHandleInformation(report, HANDLE_FLAG_INHERIT, 0);
+    std::vector<std::string> args{path};
+    if (holdFor)
+        args.push_back(std::to_string(holdFor->count()));
     PROCESS_INFORMATION started{};
-    const bool running = Start(BesideThisProgram("hold_log.exe"), {path}, childIn, childOut,
+    const bool running = Start(BesideThisProgram("hold_log.exe"), args, childIn, childOut,
                                ::GetStdHandle(STD_ERROR_HANDLE), L"", started);
     ::CloseHandle(childIn);
     ::CloseHandle(childOut);
-    input_ = input;
+    process_->input = input;
     if (running) {
         ::CloseHandle(started.hThread);
-        process_ = started.hProcess;
-        char answer = 0;
-        DWORD got = 0;
-        holding_ = ::ReadFile(report, &answer, 1, &got, nullptr) && got == 1 && answer == '1';
+        process_->process = started.hProcess;
+        holding_ = FirstLine(report) == "holding";
     }
     ::CloseHandle(report);
 }
 
-HeldLog::~HeldLog() {
-    if (input_)
-        ::CloseHandle(input_);
-    if (process_) {
-        if (::WaitForSingleObject(process_, WaitLimitMs) != WAIT_OBJECT_0)
-            ::TerminateProcess(process_, 1);
-        ::CloseHandle(process_);
+LockHolder::~LockHolder() {
+    if (process_->input)
+        ::CloseHandle(process_->input);
+    if (process_->process) {
+        if (::WaitForSingleObject(process_->process, WaitLimitMs) != WAIT_OBJECT_0)
+            ::TerminateProcess(process_->process, 1);
+        ::CloseHandle(process_->process);
     }
 }

@@ -14,20 +14,3 @@ struct ProgramOutcome {
 // Runs the program with these arguments in folder and waits for it (30 s at most).
 ProgramOutcome RunProgram(const std::string& program, const std::vector<std::string>& args,
                           const std::string& folder);
-
-// hold_log.exe with the log open through the program's own file layer, as another copy of the
-// program holds it while it writes, until this is destroyed.
-class HeldLog {
-public:
-    explicit HeldLog(const std::string& path);
-    ~HeldLog();
-    HeldLog(const HeldLog&) = delete;
-    HeldLog& operator=(const HeldLog&) = delete;
-
-    bool Holding() const { return holding_; }
-
-private:
-    void* process_ = nullptr;
-    void* input_ = nullptr;
-    bool holding_ = false;
-};

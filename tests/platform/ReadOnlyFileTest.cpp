@@ -3,6 +3,7 @@
 #include "platform/ReadOnlyFile.h"
 #include "tests/support/Child.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/ReadToEnd.h"
 #include "tests/support/TempDrive.h"
 
