@@ -14,6 +14,15 @@ int LastError() {
     return IoCodeFromErrno(errno);
 }
 
+// Makes the call again for as long as a signal interrupts it.
+template <typename Call> auto WhileInterrupted(Call call) {
+    decltype(call()) result;
+    do {
+        result = call();
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
 // An open-file-description lock: held by this open alone, so even a second open in the same
 // process is refused, and released by the close.
 int LockWhole(int fd) {
@@ -62,10 +71,8 @@ int Measure(int fd, Extent& extent) {
 }
 
 int ReadAt(int fd, std::uint64_t offset, char* into, std::size_t size, std::size_t& got) {
-    ssize_t read;
-    do {
-        read = ::pread(fd, into, size, static_cast<off_t>(offset));
-    } while (read < 0 && errno == EINTR);
+    const ssize_t read =
+        WhileInterrupted([&] { return ::pread(fd, into, size, static_cast<off_t>(offset)); });
     if (read < 0)
         return LastError();
     got = static_cast<std::size_t>(read);
@@ -90,10 +97,7 @@ int WriteAtEnd(int) {
 }
 
 int Write(int fd, const char* data, std::size_t size, std::size_t& written) {
-    ssize_t n;
-    do {
-        n = ::write(fd, data, size);
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = WhileInterrupted([&] { return ::write(fd, data, size); });
     if (n < 0)
         return LastError();
     written = static_cast<std::size_t>(n);
