@@ -160,7 +160,9 @@ void TForm1::CreatePages(QWidget* client) {
         auto* page = new QWidget;
         page->setObjectName(Numbered("TabSheet", k));
         SetBackground(page, SkyBlue);
-        PageControl1->addTab(page, BankText(QuestionByNumber(k).pageCaption));
+        const QString caption = BankText(QuestionByNumber(k).pageCaption);
+        page->setAccessibleName(caption); // the focus can rest on the page when its tab is chosen
+        PageControl1->addTab(page, caption);
     }
     // A page brought to the front is complete, whenever that happens.
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::CompletePages);
