@@ -136,6 +136,33 @@ private:
     mutable QHash<int, QAccessible::Id> tabs_;
 };
 
+// The pages' stack, read as Qt reads it but as a plain container, which a reader passes
+// through without a word on the way into a page.
+class PageStack : public QAccessibleWidget {
+public:
+    explicit PageStack(QStackedWidget* stack) : QAccessibleWidget(stack, QAccessible::Client) {}
+
+    int childCount() const override { return Stack()->count(); }
+    QAccessibleInterface* child(int index) const override {
+        return index >= 0 && index < Stack()->count()
+                   ? QAccessible::queryAccessibleInterface(Stack()->widget(index))
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? Stack()->indexOf(qobject_cast<QWidget*>(child->object())) : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QWidget* page = Stack()->currentWidget();
+        if (!Stack()->isVisible() || !page ||
+            !page->rect().contains(page->mapFromGlobal(QPoint(x, y))))
+            return nullptr;
+        return child(Stack()->currentIndex());
+    }
+
+private:
+    QStackedWidget* Stack() const { return static_cast<QStackedWidget*>(object()); }
+};
+
 class TabDescriptions : public QObject {
 public:
     explicit TabDescriptions(QTabBar& tabs) : QObject(&tabs), tabs_(tabs) {
@@ -199,7 +226,8 @@ void ReadPages(QTabWidget& pages) {
     ReadWith(*tabs, [](QWidget* row) { return new TabRow(static_cast<QTabBar*>(row)); });
     new TabDescriptions(*tabs);
     if (auto* stack = pages.findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        ReadAs(*stack, QAccessible::Client);
+        ReadWith(*stack,
+                 [](QWidget* read) { return new PageStack(static_cast<QStackedWidget*>(read)); });
     for (int i = 0; i < pages.count(); ++i)
         new PageVisibility(*pages.widget(i));
 }
