@@ -5,7 +5,7 @@
 # done by keys only, and what Orca says at each step is checked and printed.
 # Usage: orca.sh PROGRAM CASE SCREENSHOT-FOLDER LOCALE-FOLDER, CASE being orca (the whole run),
 # orca-alt (Alt just after another key, nine times) or orca-review (Orca's flat review of every
-# quiz window on arriving there)
+# page of the quiz window)
 # (the Russian locale is compiled into LOCALE-FOLDER on the first run and kept there)
 set -euo pipefail
 
