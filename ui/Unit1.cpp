@@ -149,7 +149,6 @@ void TForm1::CreatePages(QWidget* client) {
     QTabBar* tabs = PageControl1->tabBar();
     tabs->setExpanding(false);
     new ClassicTabStyle(tabs);
-    SpeakToolTips(*tabs);
     // A click on a tab gives the row the focus, so that the arrow keys then switch pages.
     tabs->setFocusPolicy(Qt::StrongFocus);
     // The tab row's scroll arrows are for the mouse; Tab goes from the tabs to the page.
@@ -160,8 +159,11 @@ void TForm1::CreatePages(QWidget* client) {
         auto* page = new QWidget;
         page->setObjectName(Numbered("TabSheet", k));
         SetBackground(page, SkyBlue);
-        PageControl1->addTab(page, BankText(QuestionByNumber(k).pageCaption));
+        const QString caption = BankText(QuestionByNumber(k).pageCaption);
+        page->setAccessibleName(caption); // the focus can rest on the page when its tab is chosen
+        PageControl1->addTab(page, caption);
     }
+    ReadPages(*PageControl1);
     // A page brought to the front is complete, whenever that happens.
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::CompletePages);
 }
@@ -189,8 +191,7 @@ void TForm1::CreateQuestion(int k) {
     // Made on a page already in front (the page's tab chose it), the two would stay hidden.
     label->show();
     group->show();
-    // Arriving on the page's tab, a screen reader says the question.
-    PageControl1->tabBar()->setTabToolTip(k - 1, label->text());
+    DescribeQuestion(k);
 
     if (k == 1) {
         SetTextColour(label, Qt::black);
@@ -219,16 +220,39 @@ void TForm1::CreatePicture(QWidget* client) {
     DescribePicture();
 }
 
-// The tiles are told once, as part of the picture: which of them still cover it.
+// The tiles are told once, as part of the picture: which are uncovered, which still cover it
+// and which will cover it for good, their question withdrawn.
 void TForm1::DescribePicture() {
-    QStringList covered;
+    QStringList uncovered, covered, lost;
     for (int k = 1; k <= QuestionCount; ++k) {
-        if (run_.TileShown[static_cast<std::size_t>(k - 1)])
-            covered << QString::number(k);
+        const auto i = static_cast<std::size_t>(k - 1);
+        QStringList& kind = !run_.TileShown[i] ? uncovered : run_.GroupShown[i] ? covered : lost;
+        kind << QString::number(k);
     }
-    Image1->setAccessibleDescription(covered.isEmpty() ? QStringLiteral("Все плитки открыты")
-                                                       : QStringLiteral("Закрытые плитки: ") +
-                                                             covered.join(QStringLiteral(", ")));
+    QStringList parts;
+    const auto list = [&parts](const char* what, const QStringList& tiles) {
+        if (!tiles.isEmpty())
+            parts << QString::fromUtf8(what) + tiles.join(QStringLiteral(", "));
+    };
+    list("Открытые плитки: ", uncovered);
+    list("Закрытые плитки: ", covered);
+    list("Плитки закрытых вопросов: ", lost);
+    Image1->setAccessibleDescription(covered.isEmpty() && lost.isEmpty()
+                                         ? QStringLiteral("Все плитки открыты")
+                                         : parts.join(QStringLiteral(". ")));
+}
+
+// Arriving on a page's tab, a screen reader says what is left of the question, and the
+// question.
+void TForm1::DescribeQuestion(int k) {
+    const auto i = static_cast<std::size_t>(k - 1);
+    const bool answered = !run_.TileShown[i];
+    const QString state =
+        run_.GroupShown[i]
+            ? (answered ? QStringLiteral("Отвечен") : QStringLiteral("Не отвечен"))
+            : (answered ? QStringLiteral("Закрыт, ответ засчитан") : QStringLiteral("Закрыт"));
+    DescribeTab(*PageControl1, k - 1,
+                state + QStringLiteral(". ") + BankText(QuestionByNumber(k).question));
 }
 
 void TForm1::CreateFinish(QWidget* client) {
@@ -264,18 +288,24 @@ void TForm1::RadioGroupClick(int k) {
     // (an accessibility tool, say); it must not be judged again.
     if (!run_.GroupShown[i])
         return;
-    // What a sighted participant sees happen is told to a screen reader too, after the focus
-    // has settled, so that the focus's own speech does not cut it short.
-    if (run_.SelectAnswer(k, RadioGroups[i]->ItemIndex()) == TestRun::Answer::Right) {
+    // What a sighted participant sees happen is told to a screen reader too: a right answer
+    // once the check has been told, a withdrawal before the move of the focus is.
+    const bool answeredBefore = !run_.TileShown[i];
+    const TestRun::Answer answer = run_.SelectAnswer(k, RadioGroups[i]->ItemIndex());
+    DescribePicture();
+    DescribeQuestion(k);
+    if (answer == TestRun::Answer::Right) {
         Panels[i]->hide();
-        DescribePicture();
         Announce(this, QStringLiteral("Верно: плитка %1 открыта.").arg(k));
-    } else {
-        // Not to the finish button, where the next Space or Enter would end the test: on the
-        // tab row they do nothing, and the arrow keys go on switching pages.
-        RadioGroups[i]->Withdraw(*PageControl1);
-        Announce(this, QStringLiteral("Неверно: вопрос %1 закрыт.").arg(k));
+        return;
     }
+    Announce(this,
+             answeredBefore ? QStringLiteral("Вопрос %1 закрыт, верный ответ засчитан.").arg(k)
+                            : QStringLiteral("Неверно: вопрос %1 закрыт.").arg(k),
+             Telling::Now);
+    // Not to the finish button, where the next Space or Enter would end the test: on the tab
+    // row they do nothing, and the arrow keys go on switching pages.
+    RadioGroups[i]->Withdraw(*PageControl1);
 }
 
 void TForm1::Button1Click() {

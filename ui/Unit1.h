@@ -58,6 +58,7 @@ private:
     void CreatePicture(QWidget* client);
     void CreateFinish(QWidget* client);
     void DescribePicture();
+    void DescribeQuestion(int k);
 
     TestRun& run_;
     QTimer* Timer1 = nullptr;

@@ -49,6 +49,7 @@ TForm2::TForm2(TestRun& run)
       run_(run) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Введите данные"));
+    ReadAs(*this, QAccessible::Dialog);
     setFont(WindowFont(Font8pt));
     SetBackground(this, palette().color(QPalette::Button));
     setFixedSize(ClientSize);

@@ -4,8 +4,8 @@
 # speech captured from speech-dispatcher into a file, one utterance a line. The whole run is
 # done by keys only, and what Orca says at each step is checked and printed.
 # Usage: orca.sh PROGRAM CASE SCREENSHOT-FOLDER LOCALE-FOLDER, CASE being orca (the whole run),
-# orca-alt (Alt just after another key, nine times) or orca-review (Orca's flat review of the
-# quiz window on arriving there)
+# orca-alt (Alt just after another key, nine times) or orca-review (Orca's flat review of every
+# page of the quiz window)
 # (the Russian locale is compiled into LOCALE-FOLDER on the first run and kept there)
 set -euo pipefail
 
@@ -271,6 +271,55 @@ quit() {
 said_anything() { [ "$(said_lines)" -gt "$mark" ]; }
 said_two_lines() { [ "$(said_lines)" -ge $((mark + 2)) ]; }
 
+said_more_than() { [ "$(said_lines)" -gt "$1" ]; }
+
+# The first line of this step that holds TEXT, counted from the step's start (0: none).
+line_of() { said_in_step | grep -n -F -m 1 -- "$1" | cut -d: -f1 || true; }
+# said_before FIRST LATER: Orca says FIRST before LATER in this step.
+said_before() {
+    local first later
+    first=$(line_of "$1")
+    later=$(line_of "$2")
+    [ -n "$first" ] && [ -n "$later" ] && [ "$first" -lt "$later" ]
+}
+
+# Each page's question and answers, as Orca reads them: "question|answer|answer|answer".
+pages=("Создатель сервера или игры?|админ|отец|юзер"
+    "Ошибка в какой либо программе?|баг|кряк|винт"
+    "Реал?|игра on-line|закинутые деньги в компьютерную игру|сбор игроков в реальном мире"
+    "Слив?|добровольный выход из компьютерной игры|уничтожение противника в компьютерной игре|проигрыш в компьютерной игре"
+    "Банить?|удалить игрока с сервера|вступить в игровой союз|усилить игрока"
+    "Качнуть перса?|взломать игрока|усилить игрока|хитриь в игре"
+    "Писать много раз одно и тоже в общем чате игры?|нудить|манить|флудить"
+    "Игрок, который плохо играет?|нуб|шмот|рок"
+    "Арена, где сражаются игроки в on-line играх?|PVP|NPC|ZPC"
+    "Смайл?|знак препинания|специальная команда|картинка, заменяющая слова")
+
+# review_page K [withdrawn]: Orca's flat review reads page K line by line, from the tab row
+# down to the finish button: its question, and its answers unless it is withdrawn.
+review_page() {
+    local k=$1 withdrawn=${2:-} lines
+    step "flat review of page $k"
+    xdotool key KP_Up
+    within 30 "Orca reads the line under review (page $k)" said_anything
+    for lines in 1 2 3 4 5 6 7 8 9 10 11 12; do
+        said "Закончить тест" && break
+        local before
+        before=$(said_lines)
+        xdotool key KP_Prior
+        within 30 "Orca reads the next line (page $k)" said_more_than "$before"
+    done
+    never_said_blank "$mark" "$(said_lines)" "the flat review of page $k"
+    local texts
+    IFS='|' read -r -a texts <<<"${pages[k - 1]}"
+    hears "${texts[0]}" "Закончить тест"
+    if [ -z "$withdrawn" ]; then
+        hears "${texts[@]:1}"
+    elif said "${texts[1]}"; then
+        fail "the flat review of the withdrawn page $k reads its answers"
+    fi
+}
+
 case $case_name in
 orca)
     # The whole run: a right answer, a wrong one, the finish.
@@ -281,18 +330,26 @@ orca)
     never_said_blank "$arrival" "$mark" "on arriving in the quiz window"
     xdotool key Tab
     hears_unchecked "админ"
+    # The group is told once, by its question; the pages' stack is passed in silence.
+    ! said "панель с уровнями" || fail "Orca names the pages' stack on the way into a group"
 
     step "Space: the right answer"
     xdotool key space
     hears "Верно: плитка 1 открыта."
 
-    step "Shift+Tab to the tab row"
-    xdotool key shift+Tab
-    hears "Вопрос 1"
+    step "Down: a change after the right answer"
+    xdotool key Down
+    hears "Вопрос 1 закрыт, верный ответ засчитан."
+    ! said "Неверно" || fail "a change after a right answer is told as a wrong answer"
+    hears "Вопрос 1 вкладка страницы"
+
+    step "KP_Enter: where am I"
+    xdotool key KP_Enter
+    hears "Вопрос 1" "1 в 10"
 
     step "Right to question 2"
     xdotool key Right
-    hears "Вопрос 2" "Ошибка в какой либо программе?"
+    hears "Вопрос 2" "Не отвечен. Ошибка в какой либо программе?"
 
     step "Tab to the first answer"
     xdotool key Tab
@@ -305,6 +362,25 @@ orca)
     step "Space: a wrong answer"
     xdotool key space
     hears "Неверно: вопрос 2 закрыт." "Вопрос 2"
+    # The verdict first, then where the focus went.
+    within 30 "Orca says the verdict before the tab" \
+        said_before "Неверно: вопрос 2 закрыт." "вкладка страницы"
+
+    review_page 2 withdrawn
+
+    step "Right to question 3"
+    xdotool key Right
+    hears "Вопрос 3" "Не отвечен. Реал?"
+    review_page 3
+
+    step "Left to question 2"
+    xdotool key Left
+    hears "Вопрос 2" "Закрыт. Ошибка в какой либо программе?"
+
+    step "Left to question 1"
+    xdotool key Left
+    hears "Вопрос 1" "Закрыт, ответ засчитан. Создатель сервера или игры?"
+    review_page 1 withdrawn
 
     step "Tab to the finish button"
     xdotool key Tab
@@ -343,12 +419,16 @@ orca-review)
     # Orca's flat review, which reads the window line by line as it lies on the screen: on
     # arriving, the line under review is the tab row.
     register
-    step "KP_8: flat review reads the line"
     never_said_blank "$arrival" "$mark" "on arriving in the quiz window"
-    xdotool key KP_Up
-    within 30 "Orca reads the line under review" said_anything
-    never_said_blank "$mark" "$(said_lines)" "reading the quiz window's line under review"
-    hears "Вопрос 1"
+    # Every page, however it came to be shown, is read with its question and answers.
+    for k in 1 2 3 4 5 6 7 8 9 10; do
+        if [ "$k" -gt 1 ]; then
+            step "Right to question $k"
+            xdotool key Right
+            hears "Вопрос $k"
+        fi
+        review_page "$k"
+    done
     quit
     ;;
 *)

@@ -275,13 +275,19 @@ def run():
     expect_event(mark, "the picture loses tile 1", kind="object:property-change:accessible-"
                  "description", role="image")
     wait_until("the picture tells tile 1 is gone",
-               lambda: picture.description == "Закрытые плитки: 2, 3, 4, 5, 6, 7, 8, 9, 10")
+               lambda: picture.description ==
+               "Открытые плитки: 1. Закрытые плитки: 2, 3, 4, 5, 6, 7, 8, 9, 10")
 
     # A wrong answer on page 3: its group goes, and the bus hears it.
     mark = step("page 3")
     click(find(quiz, "page tab", "Вопрос 3"))
     expect_event(mark, "page 3 shows", kind="object:state-changed:showing", role="panel",
                  name=question3.name, detail=1)
+    # A reader that met the page hidden learns that it is visible now, and so is its group.
+    expect_event(mark, "page 3 tells it is visible", kind="object:state-changed:visible",
+                 role="filler", name="Вопрос 3", detail=1)
+    expect_event(mark, "question 3 tells it is visible", kind="object:state-changed:visible",
+                 role="panel", name=question3.name, detail=1)
     mark = step("wrong answer")
     wrong = question3.getChildAtIndex(0)
     click(wrong, left=10)
@@ -362,7 +368,7 @@ def run():
 def main():
     pyatspi.Registry.registerEventListener(
         on_event, "focus:", "window:activate", "object:state-changed:showing",
-        "object:state-changed:focused", "object:property-change:accessible-name",
+        "object:state-changed:visible", "object:state-changed:focused", "object:property-change:accessible-name",
         "object:property-change:accessible-description")
     open(LISTENING, "w").close()
     try:

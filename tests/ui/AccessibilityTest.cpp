@@ -50,18 +50,26 @@ private slots:
         auto* pages = In<QTabWidget>(form, "PageControl1");
         QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(pages->tabBar());
         QVERIFY(tabs);
-        QCOMPARE(tabs->childCount(), QuestionCount + 2); // the tabs and the two scroll arrows
-        // Arriving at a tab, a reader says its question too.
+        // The tabs alone: a tab's place is counted among the ten.
+        QCOMPARE(tabs->childCount(), QuestionCount);
+        // Arriving at a tab, a reader says what is left of its question, and the question.
         for (int k = 1; k <= QuestionCount; ++k) {
-            QCOMPARE(tabs->child(k - 1)->text(QAccessible::Name),
-                     QStringLiteral("Вопрос %1").arg(k));
-            QCOMPARE(tabs->child(k - 1)->text(QAccessible::Description),
-                     QString::fromUtf8(QuestionByNumber(k).question.data()));
+            QAccessibleInterface* tab = tabs->child(k - 1);
+            QCOMPARE(tab->role(), QAccessible::PageTab);
+            QCOMPARE(tabs->indexOfChild(tab), k - 1);
+            QCOMPARE(tab->text(QAccessible::Name), QStringLiteral("Вопрос %1").arg(k));
+            QCOMPARE(tab->text(QAccessible::Description),
+                     QStringLiteral("Не отвечен. ") +
+                         QString::fromUtf8(QuestionByNumber(k).question.data()));
         }
+        // A row too narrow for its tabs shows its scroll arrows, which come after the tabs.
+        pages->resize(120, pages->height());
+        QTRY_COMPARE(tabs->childCount(), QuestionCount + 2);
         QCOMPARE(tabs->child(QuestionCount)->text(QAccessible::Name),
                  QStringLiteral("Прокрутить влево"));
         QCOMPARE(tabs->child(QuestionCount + 1)->text(QAccessible::Name),
                  QStringLiteral("Прокрутить вправо"));
+        QCOMPARE(tabs->indexOfChild(tabs->child(QuestionCount + 1)), QuestionCount + 1);
 
         const char* labels[] = {"Label1", "Label2", "Label3", "Label4", "Label5",
                                 "Label6", "Label7", "Label8", "Label9", "Label11"};
@@ -93,27 +101,47 @@ private slots:
         // The change itself goes out as a name-change event, which the offscreen platform,
         // having no accessibility bridge, drops before any handler sees it.
         QCOMPARE(Spoken(In(form, "Image1"), QAccessible::Description),
-                 QStringLiteral("Закрытые плитки: 2, 3, 4, 5, 6, 7, 8, 9, 10"));
+                 QStringLiteral("Открытые плитки: 1. Закрытые плитки: 2, 3, 4, 5, 6, 7, 8, 9, 10"));
     }
 
     // What a sighted participant sees happen to a question is announced: an uncovered tile, a
-    // withdrawn question. Nothing of it shows.
+    // withdrawn question. Nothing of it shows. The question's tab and the picture say what is
+    // left.
     void answersAreAnnounced_data() {
         QTest::addColumn<int>("question");
-        QTest::addColumn<int>("answer");
+        QTest::addColumn<QList<int>>("answers");
         QTest::addColumn<QString>("announced");
-        QTest::newRow("right") << 3 << 1 << "Верно: плитка 3 открыта.";
-        QTest::newRow("wrong") << 2 << 2 << "Неверно: вопрос 2 закрыт.";
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("right") << 3 << QList<int>{1} << "Верно: плитка 3 открыта."
+                               << "Отвечен. "
+                               << "Открытые плитки: 3. Закрытые плитки: 1, 2, 4, 5, 6, 7, 8, 9, 10";
+        QTest::newRow("wrong") << 2 << QList<int>{2} << "Неверно: вопрос 2 закрыт."
+                               << "Закрыт. "
+                               << "Закрытые плитки: 1, 3, 4, 5, 6, 7, 8, 9, 10. "
+                                  "Плитки закрытых вопросов: 2";
+        QTest::newRow("changed after right")
+            << 3 << QList<int>{1, 2} << "Вопрос 3 закрыт, верный ответ засчитан."
+            << "Закрыт, ответ засчитан. "
+            << "Открытые плитки: 3. Закрытые плитки: 1, 2, 4, 5, 6, 7, 8, 9, 10";
     }
     void answersAreAnnounced() {
         QFETCH(int, question);
-        QFETCH(int, answer);
+        QFETCH(QList<int>, answers);
         QFETCH(QString, announced);
+        QFETCH(QString, state);
+        QFETCH(QString, picture);
         TForm1* form = windows->form1.get();
-        In<QTabWidget>(form, "PageControl1")->setCurrentIndex(question - 1);
+        auto* pages = In<QTabWidget>(form, "PageControl1");
+        pages->setCurrentIndex(question - 1);
         auto* group =
             In<RadioGroup>(form, qPrintable(QStringLiteral("RadioGroup%1").arg(question)));
-        ClickMark(group->Button(answer));
+        for (int answer : answers)
+            ClickMark(group->Button(answer));
+        QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(pages->tabBar());
+        QCOMPARE(tabs->child(question - 1)->text(QAccessible::Description),
+                 state + QString::fromUtf8(QuestionByNumber(question).question.data()));
+        QCOMPARE(Spoken(In(form, "Image1"), QAccessible::Description), picture);
         QWidget* announcement = nullptr;
         QTRY_VERIFY((announcement = form->findChild<QWidget*>(QStringLiteral("Announcement"))));
         QTRY_COMPARE(Spoken(announcement), announced);

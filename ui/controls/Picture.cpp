@@ -1,5 +1,7 @@
 #include "ui/controls/Picture.h"
 
+#include "ui/reader/Accessible.h"
+
 #include <QImageReader>
 #include <QPainter>
 
@@ -16,6 +18,7 @@ void LoadAssets() {
 Picture::Picture(const QString& resource, Scaling scaling, QWidget* parent)
     : QWidget(parent), resource_(resource), scaling_(scaling) {
     LoadAssets();
+    ReadAs(*this, QAccessible::Graphic);
 }
 
 QPixmap Picture::Render(QSize target) const {

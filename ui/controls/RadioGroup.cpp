@@ -2,6 +2,7 @@
 
 #include "ui/controls/AnswerButton.h"
 #include "ui/look/Look.h"
+#include "ui/reader/Accessible.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -23,6 +24,7 @@ QString SpokenAnswer(const QString& shown) {
 RadioGroup::RadioGroup(const std::array<std::string_view, 3>& answers, QWidget* parent)
     : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
+    ReadAs(*this, QAccessible::Grouping);
     for (int i = 0; i < static_cast<int>(answers.size()); ++i) {
         auto* button = new AnswerButton(BankText(answers[static_cast<std::size_t>(i)]), this);
         button->setAccessibleName(SpokenAnswer(button->text()));

@@ -1,12 +1,14 @@
 #include "ui/controls/Tile.h"
 
 #include "ui/look/Look.h"
+#include "ui/reader/Accessible.h"
 
 #include <QPainter>
 
 Tile::Tile(int number, QWidget* parent) : QWidget(parent), text_(QString::number(number)) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    LeaveOutOfReading(*this); // the picture's description says which tiles still cover it
 }
 
 void Tile::paintEvent(QPaintEvent*) {

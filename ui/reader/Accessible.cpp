@@ -1,50 +1,43 @@
 #include "ui/reader/Accessible.h"
 
-#include "ui/Unit2.h"
-#include "ui/controls/Picture.h"
-#include "ui/controls/RadioGroup.h"
-#include "ui/controls/Tile.h"
-
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QHash>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTabWidget>
 
 namespace {
 
-// The caption of the tab a page stands under, or nothing for any other widget.
-QString PageCaption(QWidget* widget) {
-    QWidget* stack = widget->parentWidget();
-    auto* pages = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
-    const int index = pages ? pages->indexOf(widget) : -1;
-    return index >= 0 ? pages->tabText(index) : QString();
-}
-
-// A page, named by its tab: the focus can rest on the page itself when its tab is chosen.
-class Page : public QAccessibleWidget {
-public:
-    explicit Page(QWidget* widget) : QAccessibleWidget(widget) {}
-
-    QString text(QAccessible::Text what) const override {
-        if (what == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return PageCaption(widget());
-        return QAccessibleWidget::text(what);
-    }
+// What each widget has stated of how it is read; a widget's entry goes with its destruction,
+// before Qt's own events of a widget being torn down can ask about it.
+struct Statement {
+    Reading reading;
+    bool leftOut = false;
 };
 
-bool HoldsTiles(const QWidget* widget) {
-    for (QObject* child : widget->children()) {
-        if (dynamic_cast<Tile*>(child))
-            return true;
-    }
-    return false;
+QHash<const QObject*, Statement>& Statements() {
+    static QHash<const QObject*, Statement> statements;
+    return statements;
 }
 
-// A container whose tiles a reader does not walk through: they only hide parts of the picture.
-class WithoutTiles : public QAccessibleWidget {
+Statement& StatementOf(QWidget& widget) {
+    QHash<const QObject*, Statement>& statements = Statements();
+    if (!statements.contains(&widget))
+        QObject::connect(&widget, &QObject::destroyed,
+                         [](QObject* gone) { Statements().remove(gone); });
+    return statements[&widget];
+}
+
+bool IsLeftOut(const QAccessibleInterface* face) {
+    const auto stated = Statements().constFind(face ? face->object() : nullptr);
+    return stated != Statements().constEnd() && stated->leftOut;
+}
+
+// A container read without the children left out of reading.
+class WithoutLeftOut : public QAccessibleWidget {
 public:
-    explicit WithoutTiles(QWidget* widget) : QAccessibleWidget(widget) {}
+    explicit WithoutLeftOut(QWidget* widget) : QAccessibleWidget(widget) {}
 
     int childCount() const override { return Kept().size(); }
     QAccessibleInterface* child(int index) const override {
@@ -60,7 +53,7 @@ private:
         QList<QAccessibleInterface*> kept;
         for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
             QAccessibleInterface* child = QAccessibleWidget::child(i);
-            if (child && !dynamic_cast<Tile*>(child->object()))
+            if (child && !IsLeftOut(child))
                 kept << child;
         }
         return kept;
@@ -134,8 +127,9 @@ QAccessibleInterface* ProgramAccessible(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget)
         return nullptr;
-    if (qobject_cast<TForm2*>(widget))
-        return new QAccessibleWidget(widget, QAccessible::Dialog);
+    if (const auto stated = Statements().constFind(widget);
+        stated != Statements().constEnd() && stated->reading)
+        return stated->reading(widget);
     // Read as a dialog, named by its caption; a reader says its message once, from the label
     // that shows it.
     if (qobject_cast<QMessageBox*>(widget))
@@ -145,20 +139,8 @@ QAccessibleInterface* ProgramAccessible(const QString&, QObject* object) {
         if (label->objectName() == QLatin1String("qt_msgboxex_icon_label"))
             return new MessageIconAccessible(label, box);
     }
-    if (qobject_cast<RadioGroup*>(widget))
-        return new QAccessibleWidget(widget, QAccessible::Grouping);
-    if (dynamic_cast<Picture*>(widget))
-        return new QAccessibleWidget(widget, QAccessible::Graphic);
     if (auto* announcement = dynamic_cast<Announcement*>(widget))
         return new AnnouncementAccessible(announcement);
-    // A widget in its destructor is a plain QWidget by then; holding no tiles and (but for a
-    // page at exit) under no tab, it goes to Qt's own factory, which knows not to describe it.
-    if (widget->metaObject() == &QWidget::staticMetaObject) {
-        if (HoldsTiles(widget))
-            return new WithoutTiles(widget);
-        if (!PageCaption(widget).isEmpty())
-            return new Page(widget);
-    }
     return nullptr;
 }
 
@@ -168,22 +150,43 @@ void InstallAccessibility() {
     QAccessible::installFactory(ProgramAccessible);
 }
 
-// Told once the event that made the change has been handled, so after what the change itself
-// tells a reader (an answer checked, the focus moved, a page's tab): a reader speaks in the order
+void ReadAs(QWidget& widget, QAccessible::Role role) {
+    ReadWith(widget, [role](QWidget* read) { return new QAccessibleWidget(read, role); });
+}
+
+void ReadWith(QWidget& widget, Reading reading) {
+    StatementOf(widget).reading = std::move(reading);
+}
+
+void LeaveOutOfReading(QWidget& widget) {
+    StatementOf(widget).leftOut = true;
+    QWidget* parent = widget.parentWidget();
+    if (!parent || StatementOf(*parent).reading)
+        return;
+    ReadWith(*parent, [](QWidget* read) { return new WithoutLeftOut(read); });
+    // An object a reader may have been given for the parent already is Qt's, with every child.
+    if (QAccessible::isActive())
+        QAccessible::deleteAccessibleInterface(
+            QAccessible::uniqueId(QAccessible::queryAccessibleInterface(parent)));
+}
+
+// AfterTheEvent: told once the event that made the change has been handled, so after what the
+// change itself tells a reader (an answer checked, a page's tab); a reader speaks in the order
 // it is told, and the participant hears where the focus is and then what the answer did.
-void Announce(QWidget* window, const QString& text) {
-    QMetaObject::invokeMethod(
-        window,
-        [window, text] {
-            for (QObject* child : window->children()) {
-                if (auto* announcement = dynamic_cast<Announcement*>(child)) {
-                    announcement->Say(text);
-                    return;
-                }
+void Announce(QWidget* window, const QString& text, Telling when) {
+    const auto say = [window, text] {
+        for (QObject* child : window->children()) {
+            if (auto* announcement = dynamic_cast<Announcement*>(child)) {
+                announcement->Say(text);
+                return;
             }
-            (new Announcement(window))->Say(text);
-        },
-        Qt::QueuedConnection);
+        }
+        (new Announcement(window))->Say(text);
+    };
+    if (when == Telling::Now)
+        say();
+    else
+        QMetaObject::invokeMethod(window, say, Qt::QueuedConnection);
 }
 
 void RenewForReaders(QWidget& window) {
