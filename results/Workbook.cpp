@@ -1,14 +1,17 @@
 #include "results/Workbook.h"
 
+#include "platform/QuietStandardError.h"
+#include "platform/StagedFile.h"
 #include "results/Columns.h"
 #include "results/Decoded.h"
-#include "results/RecordText.h"
+#include "results/Schema.h"
 #include "results/Summary.h"
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,8 +22,8 @@ namespace {
 
 constexpr std::string_view RecordsSheet = "Записи";
 constexpr const char* SummarySheet = "Итоги";
-// A spreadsheet's cell holds no more characters.
-constexpr std::size_t LongestCell = 32767;
+// A4, the paper of a school's printer.
+constexpr std::uint8_t A4 = 9;
 
 bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -60,15 +63,7 @@ void CutToCell(std::string& text) {
 std::string Utf8FileName(std::string_view name) {
     std::string out;
     for (std::size_t i = 0; i < name.size();) {
-        const auto lead = static_cast<unsigned char>(name[i]);
-        std::size_t length = lead < 0x80                           ? 1
-                             : (lead >> 5) == 0x6 && lead >= 0xC2  ? 2
-                             : (lead >> 4) == 0xE                  ? 3
-                             : (lead >> 3) == 0x1E && lead <= 0xF4 ? 4
-                                                                   : 0;
-        for (std::size_t k = 1; k < length; ++k)
-            if (i + k >= name.size() || (static_cast<unsigned char>(name[i + k]) & 0xC0) != 0x80)
-                length = 0;
+        const std::size_t length = Utf8CharacterLength(name, i);
         if (length == 0) {
             out += "\xEF\xBF\xBD";
             ++i;
@@ -80,6 +75,27 @@ std::string Utf8FileName(std::string_view name) {
     return Printable(out);
 }
 
+// What the path names when it is there and is not a file: a workbook is not written over a
+// device, a pipe or a folder, nor is one of them replaced by the workbook.
+std::string NotAFile(const std::string& path) {
+    std::error_code error;
+    switch (std::filesystem::status(path, error).type()) {
+    case std::filesystem::file_type::not_found:
+    case std::filesystem::file_type::regular:
+    case std::filesystem::file_type::none:
+        return {};
+    case std::filesystem::file_type::directory:
+        return std::strerror(EISDIR);
+    case std::filesystem::file_type::fifo:
+        return "это канал (FIFO), а не файл книги";
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+        return "это устройство, а не файл книги";
+    default:
+        return "это не обычный файл";
+    }
+}
+
 std::string SystemReason(lxw_error error) {
     if (error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE)
         return std::strerror(errno);
@@ -88,19 +104,34 @@ std::string SystemReason(lxw_error error) {
 
 } // namespace
 
+// Counts, in a first reading, the most finishes of any record: each gets a headed column.
+class FinishCount : public LogSink {
+public:
+    void Record(const LogRecord& record) override {
+        most = std::max(most, record.How == LogRecord::Reading::Whole ? record.Finishes.size()
+                                                                      : std::size_t{1});
+    }
+    void Note(const LogNote&) override {}
+    std::size_t most = 0;
+};
+
 class Workbook::Sheets : public LogSink {
 public:
     Sheets(const std::string& path, FileColumn file, std::size_t sheetRows)
-        : file_(file),
+        : target_(path), file_(file),
           sheetRows_(static_cast<lxw_row_t>(std::min<std::size_t>(sheetRows, LXW_ROW_MAX))) {
-        // Tried now, so that a folder that cannot take the file is told before any reading;
-        // a file that is there keeps its bytes until the workbook replaces it.
-        if (std::FILE* probe = std::fopen(path.c_str(), "ab")) {
-            std::fclose(probe);
-        } else {
-            failure = path + ": " + std::strerror(errno);
+        // Tried now, so that a folder that cannot take the file is told before any reading.
+        // The workbook is written beside the path and replaces it only once it is whole.
+        if (const std::string why = NotAFile(path); !why.empty()) {
+            failure = path + ": " + why;
             return;
         }
+        const StagedFile staged = MakeStagedFile(path);
+        if (staged.path.empty()) {
+            failure = path + ": " + std::strerror(staged.error);
+            return;
+        }
+        staged_ = staged.path;
         const std::filesystem::path folder = std::filesystem::path(path).parent_path();
         tmpdir_ = folder.empty() ? std::string(".") : folder.string();
         lxw_workbook_options options{};
@@ -108,90 +139,139 @@ public:
         options.tmpdir = tmpdir_.data();
         // A sheet's XML passes 4 GiB long before its rows run out.
         options.use_zip64 = LXW_TRUE;
-        book_ = workbook_new_opt(path.c_str(), &options);
+        {
+            const QuietStandardError quiet;
+            book_ = workbook_new_opt(staged_.c_str(), &options);
+        }
         if (!book_) {
             failure = path + ": " + std::strerror(errno);
             return;
         }
         bold_ = workbook_add_format(book_);
         format_set_bold(bold_);
+        percent_ = workbook_add_format(book_);
+        format_set_num_format(percent_, "0%");
+        tenths_ = workbook_add_format(book_);
+        format_set_num_format(tenths_, "0.0");
         NewRecordsSheet();
     }
 
     ~Sheets() override {
-        // A workbook that was never closed is closed so its temporary files go.
-        if (book_)
+        // A workbook that was never closed is closed so its temporary files go, and nothing
+        // of it replaces the path.
+        if (book_) {
+            const QuietStandardError quiet;
             workbook_close(book_);
+        }
+        if (!staged_.empty())
+            RemoveStagedFile(staged_);
     }
 
-    void StartFile(const std::string& name) {
-        fileName_ = Utf8FileName(name);
-        notes_.clear();
-    }
+    void Measure(std::size_t finishes) { finishColumns_ = std::max(finishColumns_, finishes); }
+
+    void StartFile(const std::string& name) { fileName_ = Utf8FileName(name); }
 
     void Record(const LogRecord& record) override {
         summary_.Add(record);
-        if (!failure.empty())
-            return;
-        const lxw_col_t first = NextRow();
-        Check(worksheet_write_number(sheet_, row_, first, static_cast<double>(record.Number),
-                                     nullptr));
-        Text(first + 1, record.Participant);
-        if (const auto result = record.Result())
-            Check(worksheet_write_number(sheet_, row_, first + 2, *result, nullptr));
-        cell_.clear();
-        AppendRecordNote(cell_, record);
-        WriteCell(first + 3);
-        if (record.How == LogRecord::Reading::Whole) {
-            lxw_col_t column = first + 4;
-            for (int count : record.Finishes)
-                Check(worksheet_write_number(sheet_, row_, column++, count, nullptr));
-        } else {
-            Text(first + 4, record.Tail);
-        }
+        MakeCells(record, Controls::AsPictures, cells_);
+        WriteRow();
     }
 
-    void Note(const LogNote& note) override { notes_.push_back(note); }
-
-    void EndFile() {
-        if (!failure.empty())
-            notes_.clear();
-        for (const LogNote& note : notes_) {
-            const lxw_col_t first = NextRow();
-            Text(first + 1, note.Bytes);
-            cell_ = NoteText(note);
-            WriteCell(first + 3);
-        }
-        notes_.clear();
+    void Note(const LogNote& note) override {
+        MakeCells(note, Controls::AsPictures, cells_);
+        WriteRow();
     }
 
     bool Close() {
         if (!book_)
             return false;
-        if (failure.empty())
+        if (failure.empty()) {
+            EndRecordsSheet();
             WriteSummary();
-        const lxw_error closed = workbook_close(book_);
+        }
+        lxw_error closed;
+        {
+            const QuietStandardError quiet;
+            closed = workbook_close(book_);
+        }
         book_ = nullptr;
         if (closed != LXW_NO_ERROR && failure.empty())
             failure = SystemReason(closed);
+        if (failure.empty()) {
+            if (const int error = CommitStagedFile(staged_, target_); error != 0)
+                failure = std::strerror(error);
+            else
+                staged_.clear();
+        }
         return failure.empty();
     }
 
     std::string failure;
 
 private:
+    // The columns a row takes: after the file's, the sheet's, a finish's for each.
+    lxw_col_t FirstColumn() const { return file_ == FileColumn::With ? 1 : 0; }
+    lxw_col_t FinishColumns() const {
+        return static_cast<lxw_col_t>(std::max<std::size_t>(finishColumns_, 1));
+    }
+    lxw_col_t LastColumn() const {
+        return FirstColumn() + SheetColumns.size() - 2 + FinishColumns();
+    }
+
+    void WriteRow() {
+        if (!failure.empty())
+            return;
+        lxw_col_t column = NextRow();
+        for (Column kind : SheetColumns) {
+            switch (kind) {
+            case Column::Number:
+                if (cells_.number > 0)
+                    Number(column, static_cast<double>(cells_.number));
+                break;
+            case Column::Participant:
+                WriteString(column, cells_.participant);
+                break;
+            case Column::Result:
+                if (cells_.result)
+                    Number(column, *cells_.result);
+                break;
+            case Column::Share:
+                if (const auto share = cells_.Share())
+                    Number(column, *share, percent_);
+                break;
+            case Column::Note:
+                WriteString(column, cells_.note);
+                break;
+            case Column::Finishes:
+                if (!cells_.counts) {
+                    WriteString(column, cells_.finishes);
+                    break;
+                }
+                for (int count : *cells_.counts)
+                    Number(column++, count);
+                break;
+            }
+            ++column;
+        }
+    }
+
     // Moves to the next row, on a new sheet past a sheet's last; returns the first record
     // column, after the file column when there is one.
     lxw_col_t NextRow() {
-        if (row_ + 1 >= sheetRows_)
+        if (!headed_)
+            WriteHeadings();
+        if (row_ + 1 >= sheetRows_) {
+            EndRecordsSheet();
             NewRecordsSheet();
+            WriteHeadings();
+        }
         ++row_;
-        const lxw_col_t first = file_ == FileColumn::With ? 1 : 0;
-        if (first == 1)
+        if (file_ == FileColumn::With)
             WriteString(0, fileName_);
-        return first;
+        return FirstColumn();
     }
 
+    // A sheet of records as it prints: landscape, one page wide, its heading on every page.
     void NewRecordsSheet() {
         ++sheetCount_;
         std::string name(RecordsSheet);
@@ -202,38 +282,68 @@ private:
             failure = "лист " + name + " не создан";
             return;
         }
-        lxw_col_t column = 0;
-        std::vector<std::pair<const char*, double>> headers;
-        if (file_ == FileColumn::With)
-            headers.push_back({"Файл", 24});
-        headers.insert(
-            headers.end(),
-            {{"№", 5}, {"Участник", 28}, {"Результат", 11}, {"Примечание", 24}, {"Завершения", 5}});
-        for (const auto& [title, width] : headers) {
-            worksheet_set_column(sheet_, column, column, width, nullptr);
-            Check(worksheet_write_string(sheet_, 0, column++, title, bold_));
-        }
-        // Every further finish takes a column as narrow as the first.
-        worksheet_set_column(sheet_, column, column + 30, 5, nullptr);
+        worksheet_set_landscape(sheet_);
+        worksheet_set_paper(sheet_, A4);
+        worksheet_fit_to_pages(sheet_, 1, 0);
+        worksheet_repeat_rows(sheet_, 0, 0);
         worksheet_freeze_panes(sheet_, 1, 0);
         row_ = 0;
+        headed_ = false;
     }
 
-    // Bytes of the log, shown as the table shows them.
-    void Text(lxw_col_t column, std::string_view bytes) {
-        if (bytes.empty())
+    // The headings come once the first reading has counted the finishes.
+    void WriteHeadings() {
+        headed_ = true;
+        if (!sheet_)
             return;
-        cell_.clear();
-        AppendShown(cell_, bytes);
-        WriteCell(column);
+        lxw_col_t column = 0;
+        const auto heading = [&](const std::string& title, double width) {
+            worksheet_set_column(sheet_, column, column, width, nullptr);
+            Check(worksheet_write_string(sheet_, 0, column++, title.c_str(), bold_));
+        };
+        if (file_ == FileColumn::With)
+            heading("Файл", 24);
+        for (Column kind : SheetColumns) {
+            const std::string title(Heading(kind));
+            switch (kind) {
+            case Column::Number:
+                heading(title, 5);
+                break;
+            case Column::Participant:
+                heading(title, 28);
+                break;
+            case Column::Result:
+                heading(title, 11);
+                break;
+            case Column::Share:
+                heading(title, 13);
+                break;
+            case Column::Note:
+                heading(title, 24);
+                break;
+            case Column::Finishes:
+                for (lxw_col_t i = 0; i < FinishColumns(); ++i)
+                    heading(FinishHeading(i), 14);
+                break;
+            }
+        }
     }
 
-    void WriteCell(lxw_col_t column) {
-        if (!cell_.empty())
-            WriteString(column, cell_);
+    // The filter's buttons over the headings of the sheet's rows.
+    void EndRecordsSheet() {
+        if (!headed_)
+            WriteHeadings();
+        if (sheet_)
+            Check(worksheet_autofilter(sheet_, 0, 0, row_, LastColumn()));
+    }
+
+    void Number(lxw_col_t column, double value, lxw_format* format = nullptr) {
+        Check(worksheet_write_number(sheet_, row_, column, value, format));
     }
 
     void WriteString(lxw_col_t column, std::string text) {
+        if (text.empty())
+            return;
         EscapeCharacterCodes(text);
         CutToCell(text);
         Check(worksheet_write_string(sheet_, row_, column, text.c_str(), nullptr));
@@ -250,6 +360,10 @@ private:
             failure = std::string("лист ") + SummarySheet + " не создан";
             return;
         }
+        // The totals, the spread and its chart on one landscape page.
+        worksheet_set_landscape(sheet);
+        worksheet_set_paper(sheet, A4);
+        worksheet_fit_to_pages(sheet, 1, 1);
         worksheet_set_column(sheet, 0, 0, 22, nullptr);
         worksheet_set_column(sheet, 1, 1, 11, nullptr);
         const std::pair<const char*, std::size_t> totals[] = {
@@ -261,6 +375,14 @@ private:
             Check(worksheet_write_string(sheet, row, 0, title, nullptr));
             Check(worksheet_write_number(sheet, row++, 1, static_cast<double>(count), nullptr));
         }
+        const std::pair<const char*, std::optional<double>> results[] = {
+            {"Средний результат", summary_.Average()}, {"Медиана", summary_.Median()}};
+        for (const auto& [title, value] : results) {
+            Check(worksheet_write_string(sheet, row, 0, title, nullptr));
+            if (value)
+                Check(worksheet_write_number(sheet, row, 1, *value, tenths_));
+            ++row;
+        }
         const lxw_row_t header = row + 1;
         Check(worksheet_write_string(sheet, header, 0, "Результат", bold_));
         Check(worksheet_write_string(sheet, header, 1, "Участников", bold_));
@@ -271,7 +393,6 @@ private:
                                          nullptr));
         }
         const lxw_row_t first = header + 1, last = header + HighestCount + 1;
-
         lxw_chart* chart = workbook_add_chart(book_, LXW_CHART_COLUMN);
         lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
         chart_series_set_categories(series, SummarySheet, first, 0, last, 0);
@@ -290,17 +411,22 @@ private:
         Check(worksheet_insert_chart(sheet, 0, 3, chart));
     }
 
+    std::string target_;
+    std::string staged_; // the workbook until it replaces the target
     FileColumn file_;
     lxw_row_t sheetRows_;
     std::string tmpdir_;
     lxw_workbook* book_ = nullptr;
     lxw_format* bold_ = nullptr;
+    lxw_format* percent_ = nullptr;
+    lxw_format* tenths_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
     int sheetCount_ = 0;
     lxw_row_t row_ = 0;
+    bool headed_ = false;
+    std::size_t finishColumns_ = 0;
     std::string fileName_;
-    std::string cell_;
-    std::vector<LogNote> notes_;
+    Cells cells_;
     Summary summary_;
 };
 
@@ -313,12 +439,16 @@ const std::string& Workbook::Failure() const {
     return sheets_->failure;
 }
 
+Streamed Workbook::Measure(ReadOnlyFile& log) {
+    FinishCount count;
+    const Streamed streamed = StreamLog(log, count);
+    sheets_->Measure(count.most);
+    return streamed;
+}
+
 Streamed Workbook::Add(const std::string& fileName, ReadOnlyFile& log) {
     sheets_->StartFile(fileName);
-    const Streamed streamed = StreamLog(log, *sheets_);
-    if (streamed.ok)
-        sheets_->EndFile();
-    return streamed;
+    return StreamLog(log, *sheets_);
 }
 
 bool Workbook::Close() {

@@ -14,6 +14,7 @@ count a number, and the summary's chart present over the summary's cells.
 import os
 import re
 import signal
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -90,28 +91,34 @@ def build(records, torn_after):
         counts = split(digits)
         row = [("n", len(rows) + 1), ("s", shown(surname + b" " + first))]
         if counts is None:
-            row += [None, ("s", NO_SPLIT), ("s", digits.decode())]
+            row += [None, None, ("s", NO_SPLIT), ("s", digits.decode())]
         elif not counts:
-            row += [None, ("s", NOT_FINISHED)]
+            row += [None, None, ("s", NOT_FINISHED)]
         else:
-            row += [("n", counts[-1]), None] + [("n", c) for c in counts]
+            row += [("n", counts[-1]), ("n", counts[-1] / 10), None] + [("n", c) for c in counts]
         rows.append(row)
         if index == torn_after:
             log += b"\r\n" + TORN
-            rows.append([("n", len(rows) + 1), ("s", shown(TORN)), None, ("s", TORN_NOTE)])
+            rows.append([("n", len(rows) + 1), ("s", shown(TORN)), None, None, ("s", TORN_NOTE)])
     return log, rows
 
 
-HEADER = [("s", "№"), ("s", "Участник"), ("s", "Результат"), ("s", "Примечание"), ("s", "Завершения")]
+def header(rows):
+    """The headings: one over every finish column the records take."""
+    finishes = max(len(r) - 5 for r in rows)
+    return [("s", "№"), ("s", "Участник"), ("s", "Результат"), ("s", "Доля верных"),
+            ("s", "Примечание")] + [("s", "Завершение %d" % (i + 1)) for i in range(finishes)]
 
 
 def summary(rows):
     results = [r[2][1] for r in rows if r[2] is not None]
-    unread = sum(1 for r in rows if r[3] is not None and r[3][1] != NOT_FINISHED)
+    unread = sum(1 for r in rows if r[4] is not None and r[4][1] != NOT_FINISHED)
     cells = [
         [("s", "Участников"), ("n", len(rows))],
         [("s", "Закончили тест"), ("n", len(results))],
         [("s", "Запись не прочитана"), ("n", unread)],
+        [("s", "Средний результат"), ("n", statistics.mean(results))],
+        [("s", "Медиана"), ("n", statistics.median(results))],
         [],
         [("s", "Результат"), ("s", "Участников")],
     ]
@@ -247,7 +254,7 @@ def read_libreoffice(path, work):
                     continue
                 repeat = min(int(cell.get(q("table:number-columns-repeated"), "1")), 64)
                 kind = cell.get(q("office:value-type"))
-                if kind == "float":
+                if kind in ("float", "percentage"):
                     value = ("n", float(cell.get(q("office:value"))))
                 elif kind == "string":
                     value = ("s", "\n".join(paragraph_text(p) for p in cell.findall(q("text:p"))))
@@ -286,7 +293,7 @@ def same(a, b):
     if a is None or b is None:
         return a is b
     if a[0] == "n" and b[0] == "n":
-        return float(a[1]) == float(b[1])
+        return round(float(a[1]), 9) == round(float(b[1]), 9)
     return a == b
 
 
@@ -323,14 +330,14 @@ def main():
         read = (lambda p: read_openpyxl(p)) if reader == "openpyxl" else (
             lambda p: read_libreoffice(p, work))
         chart_kind = "BarChart/col" if reader == "openpyxl" else "chart:bar/col"
-        refs = (("'Итоги'!$A$6:$A$16", "'Итоги'!$B$6:$B$16") if reader == "openpyxl"
-                else ("Итоги.A6:Итоги.A16", "Итоги.B6:Итоги.B16"))
+        refs = (("'Итоги'!$A$8:$A$18", "'Итоги'!$B$8:$B$18") if reader == "openpyxl"
+                else ("Итоги.A8:Итоги.A18", "Итоги.B8:Итоги.B18"))
 
         names, sheets = read(one)
         if names != ["Записи", "Итоги"]:
             failures.append("sheets: %r" % names)
         else:
-            check_rows("Записи", sheets["Записи"][0], [HEADER] + rows)
+            check_rows("Записи", sheets["Записи"][0], [header(rows)] + rows)
             check_rows("Итоги", sheets["Итоги"][0], summary(rows))
             if sheets["Итоги"][1] != [(chart_kind, *refs)]:
                 failures.append("chart on Итоги: %r" % sheets["Итоги"][1])
@@ -339,7 +346,7 @@ def main():
 
         # Two logs: a first column names each row's file.
         names, sheets = read(two)
-        with_file = [[("s", "Файл")] + HEADER]
+        with_file = [[("s", "Файл")] + header(rows + other_rows)]
         with_file += [[("s", "result.log")] + r for r in rows]
         with_file += [[("s", "class-b.log")] + r for r in other_rows]
         if names != ["Записи", "Итоги"]:

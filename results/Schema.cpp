@@ -1,0 +1,124 @@
+#include "results/Schema.h"
+
+#include "results/Decoded.h"
+#include "results/RecordText.h"
+
+#include <charconv>
+
+namespace {
+
+struct ColumnInfo {
+    std::string_view heading;
+    Align align;
+};
+
+constexpr ColumnInfo Infos[] = {
+    {"№", Align::Right},         {"Участник", Align::Left},     {"Завершения", Align::Left},
+    {"Результат", Align::Right}, {"Доля верных", Align::Right}, {"Примечание", Align::Left},
+};
+
+const ColumnInfo& Info(Column column) {
+    return Infos[static_cast<std::size_t>(column)];
+}
+
+void AppendBytes(std::string& out, std::string_view bytes, Controls controls) {
+    if (controls == Controls::AsPictures)
+        AppendShown(out, bytes);
+    else
+        AppendDecoded(out, bytes);
+}
+
+void AppendNote(std::string& note, std::string_view more) {
+    if (!note.empty())
+        note += "; ";
+    note += more;
+}
+
+} // namespace
+
+std::string_view Heading(Column column) {
+    return Info(column).heading;
+}
+
+Align Alignment(Column column) {
+    return Info(column).align;
+}
+
+std::string FinishHeading(std::size_t index) {
+    return "Завершение " + std::to_string(index + 1);
+}
+
+void AppendNumber(std::string& out, std::size_t n) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+std::optional<double> Cells::Share() const {
+    if (!result)
+        return std::nullopt;
+    return static_cast<double>(*result) / HighestCount;
+}
+
+void Cells::AppendText(std::string& out, Column column) const {
+    switch (column) {
+    case Column::Number:
+        if (number > 0)
+            AppendNumber(out, number);
+        return;
+    case Column::Participant:
+        out += participant;
+        return;
+    case Column::Finishes:
+        out += finishes;
+        return;
+    case Column::Result:
+        if (result)
+            AppendNumber(out, static_cast<std::size_t>(*result));
+        return;
+    case Column::Share:
+        if (result) {
+            AppendNumber(out, static_cast<std::size_t>(*result) * 100 / HighestCount);
+            out += '%';
+        }
+        return;
+    case Column::Note:
+        out += note;
+        return;
+    }
+}
+
+void MakeCells(const LogRecord& record, Controls controls, Cells& cells) {
+    cells.number = record.Number;
+    cells.participant.clear();
+    cells.note.clear();
+    AppendRecordNote(cells.note, record);
+    if (ReadsAsUtf8Text(record.Participant)) {
+        AppendUtf8Text(cells.participant, record.Participant, controls == Controls::AsPictures);
+        AppendNote(cells.note, NotWindows1251);
+    } else {
+        AppendBytes(cells.participant, record.Participant, controls);
+    }
+    cells.finishes.clear();
+    cells.counts = nullptr;
+    if (record.How == LogRecord::Reading::Whole) {
+        cells.counts = &record.Finishes;
+        for (std::size_t i = 0; i < record.Finishes.size(); ++i) {
+            if (i > 0)
+                cells.finishes += ' ';
+            AppendNumber(cells.finishes, static_cast<std::size_t>(record.Finishes[i]));
+        }
+    } else {
+        AppendBytes(cells.finishes, record.Tail, controls);
+    }
+    cells.result = record.Result();
+}
+
+void MakeCells(const LogNote& note, Controls controls, Cells& cells) {
+    cells.number = 0;
+    cells.participant.clear();
+    AppendBytes(cells.participant, note.Bytes, controls);
+    cells.finishes.clear();
+    cells.counts = nullptr;
+    cells.result.reset();
+    cells.note = NoteText(note);
+}
