@@ -96,9 +96,22 @@ std::string NotAFile(const std::string& path) {
     }
 }
 
+// The system's reason where a file of the workbook failed, as the user knows it ("No space
+// left on device"), rather than the library's words for the step that failed.
 std::string SystemReason(lxw_error error) {
-    if (error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE)
-        return std::strerror(errno);
+    switch (error) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        if (errno != 0)
+            return std::strerror(errno);
+        break;
+    default:
+        break;
+    }
     return lxw_strerror(error);
 }
 
@@ -192,6 +205,7 @@ public:
         lxw_error closed;
         {
             const QuietStandardError quiet;
+            errno = 0;
             closed = workbook_close(book_);
         }
         book_ = nullptr;

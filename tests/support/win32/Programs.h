@@ -1,19 +1,8 @@
 #pragma once
 
+#include "tests/support/Programs.h"
+
 #include <string>
-#include <vector>
-
-// Programs of the tests' own folder (the test program's), started as a user starts them.
-
-struct ProgramOutcome {
-    std::string out;
-    std::string err;
-    int exit = -1;
-};
-
-// Runs the program with these arguments in folder and waits for it (30 s at most).
-ProgramOutcome RunProgram(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& folder);
 
 // hold_log.exe with the log open through the program's own file layer, as another copy of the
 // program holds it while it writes, until this is destroyed.
