@@ -7,8 +7,9 @@ A log of hard names (ones a spreadsheet would take for numbers, dates or formula
 of its own, control bytes, every byte of Windows-1251) is written as a workbook by the
 command, then read back: by python3-openpyxl, or by LibreOffice Calc headless, converted to a
 flat ODS whose XML says each cell's type. Every name must be a text cell equal to the name as
-shown (decoded here with Python's own cp1251 codec, control bytes as their pictures), every
-count a number, and the summary's chart present over the summary's cells.
+shown (decoded here with Python's own cp1251 codec, control bytes as their pictures, or as
+UTF-8 with a note where another program wrote it so), every count a number under its own
+heading, and the summary's chart present over the summary's cells.
 """
 
 import os
@@ -51,6 +52,8 @@ HARD = [
     (EVERY_OTHER_BYTE, cp("Я"), b"10"),
     (cp("Ж") * 300, cp("Я"), b"1"),
     (cp("Кузнецов"), cp("Олег"), b"21"),
+    # written by another program in UTF-8: shown decoded, with a note
+    ("Смирнова".encode(), "Ольга".encode(), b"9", "utf-8"),
 ]
 TORN = cp("Иван 5")
 # Whole records after the rest, so that the 0E among the control bytes lies before the last
@@ -60,6 +63,7 @@ TAIL = [(cp("Петров"), cp("Пётр"), b"1010")] * 8
 NOT_FINISHED = "тест не закончен"
 TORN_NOTE = "запись оборвана: нет пробела после имени"
 NO_SPLIT = "цифры не делятся на результаты от 0 до 10"
+UTF8_NOTE = "записано не в кодировке Windows-1251"
 
 
 def shown(raw):
@@ -86,16 +90,19 @@ def build(records, torn_after):
     """The log's bytes and the rows the records sheet must hold, each a list of
     ("n", number) / ("s", text) / None cells, with no empty cells at the end."""
     log, rows = b"", []
-    for index, (surname, first, digits) in enumerate(records):
+    for index, (surname, first, digits, *encoding) in enumerate(records):
         log += b"\r\n" + surname + b" " + first + b" " + digits
         counts = split(digits)
-        row = [("n", len(rows) + 1), ("s", shown(surname + b" " + first))]
+        name = surname + b" " + first
+        utf8 = encoding == ["utf-8"]
+        row = [("n", len(rows) + 1), ("s", name.decode() if utf8 else shown(name))]
         if counts is None:
             row += [None, None, ("s", NO_SPLIT), ("s", digits.decode())]
         elif not counts:
             row += [None, None, ("s", NOT_FINISHED)]
         else:
-            row += [("n", counts[-1]), ("n", counts[-1] / 10), None] + [("n", c) for c in counts]
+            note = ("s", UTF8_NOTE) if utf8 else None
+            row += [("n", counts[-1]), ("n", counts[-1] / 10), note] + [("n", c) for c in counts]
         rows.append(row)
         if index == torn_after:
             log += b"\r\n" + TORN
@@ -112,7 +119,7 @@ def header(rows):
 
 def summary(rows):
     results = [r[2][1] for r in rows if r[2] is not None]
-    unread = sum(1 for r in rows if r[4] is not None and r[4][1] != NOT_FINISHED)
+    unread = sum(1 for r in rows if r[2] is None and r[4][1] != NOT_FINISHED)
     cells = [
         [("s", "Участников"), ("n", len(rows))],
         [("s", "Закончили тест"), ("n", len(results))],
