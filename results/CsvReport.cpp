@@ -90,8 +90,10 @@ private:
 
 void CsvReport::Header() {
     std::string& line = out_.Text();
-    if (file_ == FileColumn::With)
-        line += "Файл,";
+    if (file_ == FileColumn::With) {
+        line += FileHeading;
+        line += ',';
+    }
     for (std::size_t i = 0; i < TextColumns.size(); ++i) {
         if (i > 0)
             line += ',';

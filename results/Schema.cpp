@@ -10,11 +10,17 @@ namespace {
 struct ColumnInfo {
     std::string_view heading;
     Align align;
+    double sheetWidth;
 };
 
+// In the order of Column.
 constexpr ColumnInfo Infos[] = {
-    {"№", Align::Right},         {"Участник", Align::Left},     {"Завершения", Align::Left},
-    {"Результат", Align::Right}, {"Доля верных", Align::Right}, {"Примечание", Align::Left},
+    {"№", Align::Right, 5},
+    {"Участник", Align::Left, 28},
+    {"Завершения", Align::Left, 14},
+    {"Результат", Align::Right, 11},
+    {"Доля верных", Align::Right, 13},
+    {"Примечание", Align::Left, 24},
 };
 
 const ColumnInfo& Info(Column column) {
@@ -42,6 +48,10 @@ std::string_view Heading(Column column) {
 
 Align Alignment(Column column) {
     return Info(column).align;
+}
+
+double SheetWidth(Column column) {
+    return Info(column).sheetWidth;
 }
 
 std::string FinishHeading(std::size_t index) {

@@ -16,6 +16,8 @@ enum class Column { Number, Participant, Finishes, Result, Share, Note };
 
 std::string_view Heading(Column column);
 Align Alignment(Column column);
+// A sheet's column width, in characters; a finish's column is each as wide.
+double SheetWidth(Column column);
 
 // The text outputs' columns (the table, the CSV): the finishes in one cell, their counts
 // with a space between.

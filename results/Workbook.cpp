@@ -316,30 +316,14 @@ private:
             Check(worksheet_write_string(sheet_, 0, column++, title.c_str(), bold_));
         };
         if (file_ == FileColumn::With)
-            heading("Файл", 24);
+            heading(std::string(FileHeading), FileSheetWidth);
         for (Column kind : SheetColumns) {
-            const std::string title(Heading(kind));
-            switch (kind) {
-            case Column::Number:
-                heading(title, 5);
-                break;
-            case Column::Participant:
-                heading(title, 28);
-                break;
-            case Column::Result:
-                heading(title, 11);
-                break;
-            case Column::Share:
-                heading(title, 13);
-                break;
-            case Column::Note:
-                heading(title, 24);
-                break;
-            case Column::Finishes:
-                for (lxw_col_t i = 0; i < FinishColumns(); ++i)
-                    heading(FinishHeading(i), 14);
-                break;
+            if (kind != Column::Finishes) {
+                heading(std::string(Heading(kind)), SheetWidth(kind));
+                continue;
             }
+            for (lxw_col_t i = 0; i < FinishColumns(); ++i)
+                heading(FinishHeading(i), SheetWidth(kind));
         }
     }
 
