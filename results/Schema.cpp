@@ -109,9 +109,10 @@ void MakeCells(const LogRecord& record, Controls controls, Cells& cells) {
         AppendBytes(cells.participant, record.Participant, controls);
     }
     cells.finishes.clear();
-    cells.counts = nullptr;
-    if (record.How == LogRecord::Reading::Whole) {
-        cells.counts = &record.Finishes;
+    cells.counted = record.How == LogRecord::Reading::Whole;
+    cells.counts.clear();
+    if (cells.counted) {
+        cells.counts = record.Finishes;
         for (std::size_t i = 0; i < record.Finishes.size(); ++i) {
             if (i > 0)
                 cells.finishes += ' ';
@@ -128,7 +129,8 @@ void MakeCells(const LogNote& note, Controls controls, Cells& cells) {
     cells.participant.clear();
     AppendBytes(cells.participant, note.Bytes, controls);
     cells.finishes.clear();
-    cells.counts = nullptr;
+    cells.counted = false;
+    cells.counts.clear();
     cells.result.reset();
     cells.note = NoteText(note);
 }

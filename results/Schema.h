@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The columns of the teacher's outputs, defined once: the terminal's table, the CSV and the
 // workbook each write the same cells, made by one step from a record or a note.
@@ -48,7 +49,8 @@ struct Cells {
     // The counts with a space between; for a record whose digits do not read as finishes,
     // the bytes after its last space as they stand.
     std::string finishes;
-    const std::vector<int>* counts = nullptr; // the finishes as numbers, when they read so
+    bool counted = false;    // the finishes read as counts, which are then in counts
+    std::vector<int> counts; // the finishes as numbers
     std::optional<int> result;
     std::string note;
 

@@ -257,11 +257,11 @@ private:
                 WriteString(column, cells_.note);
                 break;
             case Column::Finishes:
-                if (!cells_.counts) {
+                if (!cells_.counted) {
                     WriteString(column, cells_.finishes);
                     break;
                 }
-                for (int count : *cells_.counts)
+                for (int count : cells_.counts)
                     Number(column++, count);
                 break;
             }

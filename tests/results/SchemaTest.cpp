@@ -61,8 +61,8 @@ TEST(RecordCells, HoldEveryColumnsTextAndTheCounts) {
     EXPECT_EQ(Text(cells, Column::Result), "10");
     EXPECT_EQ(Text(cells, Column::Share), "100%");
     EXPECT_EQ(Text(cells, Column::Note), "");
-    ASSERT_NE(cells.counts, nullptr);
-    EXPECT_EQ(*cells.counts, record.Finishes);
+    EXPECT_TRUE(cells.counted);
+    EXPECT_EQ(cells.counts, record.Finishes);
 
     // The same cells made again for a record that never finished, written in UTF-8.
     record.Participant = "Смирнова \x01";
