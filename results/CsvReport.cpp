@@ -67,10 +67,13 @@ private:
         line += "\r\n";
         out_.Written();
     }
-    // The cell is made in the line, and made again quoted in the few rows that need it.
+    // The cell is made in the line, and made again quoted in the few rows that need it. A
+    // number's digits never need it.
     void Field(std::string& line, Column column) {
         const std::size_t start = line.size();
         cells_.AppendText(line, column);
+        if (column == Column::Number || column == Column::Result)
+            return;
         const std::string_view made = std::string_view(line).substr(start);
         if (!ReadsAsFormula(made) && !NeedsQuotes(made))
             return;

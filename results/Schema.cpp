@@ -71,15 +71,16 @@ std::optional<double> Cells::Share() const {
 
 void Cells::AppendText(std::string& out, Column column) const {
     switch (column) {
+    case Column::Participant:
+    case Column::Finishes:
+    case Column::Note: {
+        std::string unused;
+        out += Text(column, unused);
+        return;
+    }
     case Column::Number:
         if (number > 0)
             AppendNumber(out, number);
-        return;
-    case Column::Participant:
-        out += participant;
-        return;
-    case Column::Finishes:
-        out += finishes;
         return;
     case Column::Result:
         if (result)
@@ -91,10 +92,25 @@ void Cells::AppendText(std::string& out, Column column) const {
             out += '%';
         }
         return;
-    case Column::Note:
-        out += note;
-        return;
     }
+}
+
+std::string_view Cells::Text(Column column, std::string& scratch) const {
+    switch (column) {
+    case Column::Participant:
+        return participant;
+    case Column::Finishes:
+        return finishes;
+    case Column::Note:
+        return note;
+    case Column::Number:
+    case Column::Result:
+    case Column::Share:
+        break;
+    }
+    scratch.clear();
+    AppendText(scratch, column);
+    return scratch;
 }
 
 void MakeCells(const LogRecord& record, Controls controls, Cells& cells) {

@@ -58,6 +58,9 @@ struct Cells {
     std::optional<double> Share() const;
     // The column's text; the finishes as in the text outputs.
     void AppendText(std::string& out, Column column) const;
+    // The same without a copy: a view of the cell's own text, or of the number made in
+    // scratch.
+    std::string_view Text(Column column, std::string& scratch) const;
 };
 
 // The record's cells. A name that the log holds in UTF-8 rather than in its own code page

@@ -26,20 +26,23 @@ constexpr std::size_t ShortestQuote = 16;
 
 // A row's cells as text and their widths in characters.
 struct Texts {
-    std::array<std::string, Columns> text;
+    std::array<std::string_view, Columns> text;
     std::array<std::size_t, Columns> width{};
 
     void Make(const LogRecord& record) {
         MakeCells(record, Controls::AsPictures, cells_);
         for (std::size_t i = 0; i < Columns; ++i) {
-            text[i].clear();
-            cells_.AppendText(text[i], TextColumns[i]);
-            width[i] = Utf8Width(text[i]);
+            text[i] = cells_.Text(TextColumns[i], numbers_[i]);
+            // Digits are a byte each.
+            const bool digits =
+                i == NumberAt || i == ResultAt || (i == FinishesAt && cells_.counted);
+            width[i] = digits ? text[i].size() : Utf8Width(text[i]);
         }
     }
 
 private:
     Cells cells_;
+    std::array<std::string, Columns> numbers_;
 };
 
 class Measure : public LogSink {
