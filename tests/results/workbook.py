@@ -148,6 +148,10 @@ def trimmed(row):
     return row
 
 
+# How openpyxl finds each sheet set up to sort and print, by the sheet's name.
+layouts = {}
+
+
 def read_openpyxl(path):
     import openpyxl
 
@@ -178,6 +182,16 @@ def read_openpyxl(path):
                 )
             )
         sheets[sheet.title] = (rows, charts)
+        setup = sheet.page_setup
+        layouts[sheet.title] = {
+            "filter": sheet.auto_filter.ref,
+            "frozen": sheet.freeze_panes,
+            "repeated": sheet.print_title_rows,
+            "orientation": setup.orientation,
+            "pages": (setup.fitToWidth or 1, 1 if setup.fitToHeight is None else setup.fitToHeight)
+            if sheet.sheet_properties.pageSetUpPr and sheet.sheet_properties.pageSetUpPr.fitToPage
+            else None,
+        }
     return list(book.sheetnames), sheets
 
 
@@ -293,6 +307,16 @@ def read_libreoffice(path, work):
 
 # ---- the checks ----
 
+
+def column_letters(number):
+    """The letters of a column counted from 1: 1 is A, 27 is AA."""
+    letters = ""
+    while number:
+        number, rest = divmod(number - 1, 26)
+        letters = chr(65 + rest) + letters
+    return letters
+
+
 failures = []
 
 
@@ -350,6 +374,20 @@ def main():
                 failures.append("chart on Итоги: %r" % sheets["Итоги"][1])
             if sheets["Записи"][1]:
                 failures.append("chart on Записи: %r" % sheets["Записи"][1])
+
+        # The records filter and sort by their headings, which stay in view and print on every
+        # page; the records print one page wide, the summary on one page, both landscape.
+        if reader == "openpyxl":
+            last = column_letters(len(header(rows)))
+            expected = {
+                "Записи": {"filter": "A1:%s%d" % (last, len(rows) + 1), "frozen": "A2",
+                           "repeated": "$1:$1", "orientation": "landscape", "pages": (1, 0)},
+                "Итоги": {"filter": None, "frozen": None, "repeated": None,
+                          "orientation": "landscape", "pages": (1, 1)},
+            }
+            for name, want in expected.items():
+                if layouts.get(name) != want:
+                    failures.append("%s set up as %r, expected %r" % (name, layouts.get(name), want))
 
         # Two logs: a first column names each row's file.
         names, sheets = read(two)
