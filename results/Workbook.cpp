@@ -2,78 +2,22 @@
 
 #include "platform/QuietStandardError.h"
 #include "platform/StagedFile.h"
-#include "results/Columns.h"
-#include "results/Decoded.h"
 #include "results/Schema.h"
+#include "results/SheetText.h"
 #include "results/Summary.h"
+#include "results/SummarySheet.h"
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
-#include <vector>
 
 namespace {
 
 constexpr std::string_view RecordsSheet = "Записи";
-constexpr const char* SummarySheet = "Итоги";
-// A4, the paper of a school's printer.
-constexpr std::uint8_t A4 = 9;
-
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-// In a workbook "_x0041_" stands for the character U+0041, so a name holding that text would
-// come back as "A"; its underscore is written as the escape of an underscore, "_x005F_".
-void EscapeCharacterCodes(std::string& text) {
-    std::size_t at = text.find("_x");
-    if (at == std::string::npos)
-        return;
-    std::string out;
-    std::size_t from = 0;
-    for (; at != std::string::npos; at = text.find("_x", at + 1)) {
-        if (at + 7 <= text.size() && IsHexDigit(text[at + 2]) && IsHexDigit(text[at + 3]) &&
-            IsHexDigit(text[at + 4]) && IsHexDigit(text[at + 5]) && text[at + 6] == '_') {
-            out.append(text, from, at - from);
-            out += "_x005F_";
-            from = at + 1;
-        }
-    }
-    out.append(text, from);
-    text = std::move(out);
-}
-
-// Only a record or note longer than a cell meets this: its first characters and "…".
-void CutToCell(std::string& text) {
-    if (Utf8Width(text) <= LongestCell)
-        return;
-    std::string cut;
-    AppendCut(cut, text, LongestCell);
-    text = std::move(cut);
-}
-
-// A file's name as the system gave it may not be UTF-8: each byte that does not start or
-// continue a UTF-8 character becomes U+FFFD, and control characters their pictures.
-std::string Utf8FileName(std::string_view name) {
-    std::string out;
-    for (std::size_t i = 0; i < name.size();) {
-        const std::size_t length = Utf8CharacterLength(name, i);
-        if (length == 0) {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        } else {
-            out.append(name, i, length);
-            i += length;
-        }
-    }
-    return Printable(out);
-}
 
 // What the path names when it is there and is not a file: a workbook is not written over a
 // device, a pipe or a folder, nor is one of them replaced by the workbook.
@@ -164,8 +108,6 @@ public:
         format_set_bold(bold_);
         percent_ = workbook_add_format(book_);
         format_set_num_format(percent_, "0%");
-        tenths_ = workbook_add_format(book_);
-        format_set_num_format(tenths_, "0.0");
         NewRecordsSheet();
     }
 
@@ -200,7 +142,7 @@ public:
             return false;
         if (failure.empty()) {
             EndRecordsSheet();
-            WriteSummary();
+            Check(WriteSummarySheet(book_, summary_, bold_));
         }
         lxw_error closed;
         {
@@ -297,7 +239,7 @@ private:
             return;
         }
         worksheet_set_landscape(sheet_);
-        worksheet_set_paper(sheet_, A4);
+        worksheet_set_paper(sheet_, A4Paper);
         worksheet_fit_to_pages(sheet_, 1, 0);
         worksheet_repeat_rows(sheet_, 0, 0);
         worksheet_freeze_panes(sheet_, 1, 0);
@@ -342,71 +284,13 @@ private:
     void WriteString(lxw_col_t column, std::string text) {
         if (text.empty())
             return;
-        EscapeCharacterCodes(text);
-        CutToCell(text);
+        AsSheetText(text);
         Check(worksheet_write_string(sheet_, row_, column, text.c_str(), nullptr));
     }
 
     void Check(lxw_error error) {
         if (error != LXW_NO_ERROR && failure.empty())
             failure = SystemReason(error);
-    }
-
-    void WriteSummary() {
-        lxw_worksheet* sheet = workbook_add_worksheet(book_, SummarySheet);
-        if (!sheet) {
-            failure = std::string("лист ") + SummarySheet + " не создан";
-            return;
-        }
-        // The totals, the spread and its chart on one landscape page.
-        worksheet_set_landscape(sheet);
-        worksheet_set_paper(sheet, A4);
-        worksheet_fit_to_pages(sheet, 1, 1);
-        worksheet_set_column(sheet, 0, 0, 22, nullptr);
-        worksheet_set_column(sheet, 1, 1, 11, nullptr);
-        const std::pair<const char*, std::size_t> totals[] = {
-            {"Участников", summary_.participants},
-            {"Закончили тест", summary_.finished},
-            {"Запись не прочитана", summary_.unread}};
-        lxw_row_t row = 0;
-        for (const auto& [title, count] : totals) {
-            Check(worksheet_write_string(sheet, row, 0, title, nullptr));
-            Check(worksheet_write_number(sheet, row++, 1, static_cast<double>(count), nullptr));
-        }
-        const std::pair<const char*, std::optional<double>> results[] = {
-            {"Средний результат", summary_.Average()}, {"Медиана", summary_.Median()}};
-        for (const auto& [title, value] : results) {
-            Check(worksheet_write_string(sheet, row, 0, title, nullptr));
-            if (value)
-                Check(worksheet_write_number(sheet, row, 1, *value, tenths_));
-            ++row;
-        }
-        const lxw_row_t header = row + 1;
-        Check(worksheet_write_string(sheet, header, 0, "Результат", bold_));
-        Check(worksheet_write_string(sheet, header, 1, "Участников", bold_));
-        for (std::size_t value = 0; value < summary_.spread.size(); ++value) {
-            const auto at = static_cast<lxw_row_t>(header + 1 + value);
-            Check(worksheet_write_number(sheet, at, 0, static_cast<double>(value), nullptr));
-            Check(worksheet_write_number(sheet, at, 1, static_cast<double>(summary_.spread[value]),
-                                         nullptr));
-        }
-        const lxw_row_t first = header + 1, last = header + HighestCount + 1;
-        lxw_chart* chart = workbook_add_chart(book_, LXW_CHART_COLUMN);
-        lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
-        chart_series_set_categories(series, SummarySheet, first, 0, last, 0);
-        chart_series_set_values(series, SummarySheet, first, 1, last, 1);
-        chart_series_set_name(series, "Участников");
-        chart_title_set_name(chart, "Результаты теста");
-        chart_axis_set_name(chart->x_axis, "Результат (верных ответов)");
-        chart_axis_set_name(chart->y_axis, "Участников");
-        chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
-        // Participants are counted in whole numbers: a small class gets a line for each, not
-        // the halves a spreadsheet would choose.
-        chart_axis_set_min(chart->y_axis, 0);
-        const std::size_t most = *std::max_element(summary_.spread.begin(), summary_.spread.end());
-        if (most <= 20)
-            chart_axis_set_major_unit(chart->y_axis, 1);
-        Check(worksheet_insert_chart(sheet, 0, 3, chart));
     }
 
     std::string target_;
@@ -417,7 +301,6 @@ private:
     lxw_workbook* book_ = nullptr;
     lxw_format* bold_ = nullptr;
     lxw_format* percent_ = nullptr;
-    lxw_format* tenths_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
     int sheetCount_ = 0;
     lxw_row_t row_ = 0;
