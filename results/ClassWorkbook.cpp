@@ -54,7 +54,7 @@ ClassWorkbook OpenClassWorkbook() {
         outcome.message = "Таблица не записана: " + workbook.Failure() + ".";
         return outcome;
     }
-    if (!workbook.Add(*path, log).ok) {
+    if (!workbook.Measure(log).ok || !log.Rewind() || !workbook.Add(*path, log).ok) {
         outcome.message = NotRead(*path, std::strerror(log.Error()));
         return outcome;
     }

@@ -1,6 +1,7 @@
 #include "results/Columns.h"
 
 #include "log/Windows1251.h"
+#include "results/Decoded.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,8 +11,6 @@
 
 namespace {
 
-constexpr char32_t ControlPictures = 0x2400;
-constexpr char32_t DeletePicture = 0x2421;
 constexpr std::string_view Ellipsis = "…";
 
 bool ContinuationByte(char c) {
@@ -49,10 +48,8 @@ std::string Printable(std::string_view utf8) {
     out.reserve(utf8.size());
     for (char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20)
-            AppendUtf8(out, ControlPictures + byte);
-        else if (byte == 0x7F)
-            AppendUtf8(out, DeletePicture);
+        if (const char32_t picture = ControlPicture(byte); picture != byte)
+            AppendUtf8(out, picture);
         else
             out += c;
     }

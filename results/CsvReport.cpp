@@ -1,12 +1,9 @@
 #include "results/CsvReport.h"
 
-#include "results/Decoded.h"
-#include "results/RecordText.h"
+#include "results/Schema.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -41,62 +38,42 @@ void AppendField(std::string& out, std::string_view given) {
     out += '"';
 }
 
-void AppendNumber(std::string& out, std::size_t n) {
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
-}
-
 class Rows : public LogSink {
 public:
     Rows(Printer& out, const std::string& fileName, FileColumn file)
         : out_(out), fileName_(fileName), file_(file) {}
 
     void Record(const LogRecord& record) override {
-        std::string& line = Begin();
-        AppendNumber(line, record.Number);
-        line += ',';
-        Field(line, [&](std::string& cell) { AppendDecoded(cell, record.Participant); });
-        line += ',';
-        Field(line, [&](std::string& cell) { AppendFinishes(cell, record, Controls::Kept); });
-        line += ',';
-        if (const auto result = record.Result())
-            AppendNumber(line, static_cast<std::size_t>(*result));
-        line += ',';
-        Field(line, [&](std::string& cell) { AppendRecordNote(cell, record); });
-        End();
+        MakeCells(record, Controls::Kept, cells_);
+        Row();
     }
-
-    void Note(const LogNote& note) override { notes_.push_back(note); }
-
-    // Notes come after the file's records.
-    void Notes() {
-        for (const LogNote& note : notes_) {
-            std::string& line = Begin();
-            line += ',';
-            Field(line, [&](std::string& cell) { AppendDecoded(cell, note.Bytes); });
-            line += ",,,";
-            AppendField(line, NoteText(note));
-            End();
-        }
+    void Note(const LogNote& note) override {
+        MakeCells(note, Controls::Kept, cells_);
+        Row();
     }
 
 private:
-    std::string& Begin() {
+    void Row() {
         std::string& line = out_.Text();
         if (file_ == FileColumn::With) {
             AppendField(line, fileName_);
             line += ',';
         }
-        return line;
-    }
-    void End() {
-        out_.Text() += "\r\n";
+        for (std::size_t i = 0; i < TextColumns.size(); ++i) {
+            if (i > 0)
+                line += ',';
+            Field(line, TextColumns[i]);
+        }
+        line += "\r\n";
         out_.Written();
     }
-    // The cell is made in the line, and made again quoted in the few rows that need it.
-    template <typename Make> void Field(std::string& line, Make make) {
+    // The cell is made in the line, and made again quoted in the few rows that need it. A
+    // number's digits never need it.
+    void Field(std::string& line, Column column) {
         const std::size_t start = line.size();
-        make(line);
+        cells_.AppendText(line, column);
+        if (column == Column::Number || column == Column::Result)
+            return;
         const std::string_view made = std::string_view(line).substr(start);
         if (!ReadsAsFormula(made) && !NeedsQuotes(made))
             return;
@@ -108,24 +85,28 @@ private:
     Printer& out_;
     const std::string& fileName_;
     FileColumn file_;
+    Cells cells_;
     std::string cell_;
-    std::vector<LogNote> notes_;
 };
 
 } // namespace
 
 void CsvReport::Header() {
     std::string& line = out_.Text();
-    if (file_ == FileColumn::With)
-        line += "Файл,";
-    line += "№,Участник,Завершения,Результат,Примечание\r\n";
+    if (file_ == FileColumn::With) {
+        line += FileHeading;
+        line += ',';
+    }
+    for (std::size_t i = 0; i < TextColumns.size(); ++i) {
+        if (i > 0)
+            line += ',';
+        line += Heading(TextColumns[i]);
+    }
+    line += "\r\n";
     out_.Written();
 }
 
 Streamed CsvReport::Add(const std::string& fileName, ReadOnlyFile& log) {
     Rows rows(out_, fileName, file_);
-    const Streamed streamed = StreamLog(log, rows);
-    if (streamed.ok)
-        rows.Notes();
-    return streamed;
+    return StreamLog(log, rows);
 }

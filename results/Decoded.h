@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,3 +13,17 @@ void AppendDecoded(std::string& out, std::string_view bytes);
 // so what is shown still tells every byte.
 void AppendShown(std::string& out, std::string_view bytes);
 std::string Shown(std::string_view bytes);
+
+// The picture of a control byte (below 20 or 7F); the byte itself for any other.
+char32_t ControlPicture(unsigned char byte);
+
+// The length of the UTF-8 character that starts at text[at], 0 where none does (a stray
+// continuation, a lead without its continuations, an overlong or surrogate form).
+std::size_t Utf8CharacterLength(std::string_view text, std::size_t at);
+
+// Bytes that are UTF-8 with Cyrillic letters in it, as another program writes a name: each
+// Cyrillic letter of Windows-1251 is a byte from C0, which UTF-8 allows only before a byte
+// below C0, so a name written in the log's own code page almost never reads so.
+bool ReadsAsUtf8Text(std::string_view bytes);
+// Such bytes appended as they are, control bytes as their pictures when asked.
+void AppendUtf8Text(std::string& out, std::string_view utf8, bool pictures);

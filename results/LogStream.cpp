@@ -3,17 +3,36 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
 // Large enough that a read costs little per byte, small beside the memory a report may take.
 constexpr std::size_t Piece = 256 * 1024;
 
+// The reader gives a note on bytes before the first record ahead of it; every output lists the
+// notes after the records.
+class NotesLast : public LogSink {
+public:
+    explicit NotesLast(LogSink& sink) : sink_(sink) {}
+    void Record(const LogRecord& record) override { sink_.Record(record); }
+    void Note(const LogNote& note) override { notes_.push_back(note); }
+    void Give() {
+        for (const LogNote& note : notes_)
+            sink_.Note(note);
+    }
+
+private:
+    LogSink& sink_;
+    std::vector<LogNote> notes_;
+};
+
 } // namespace
 
 Streamed StreamLog(ReadOnlyFile& file, LogSink& sink, std::size_t limit) {
     Streamed streamed;
-    ResultLogReader reader(sink);
+    NotesLast notes(sink);
+    ResultLogReader reader(notes);
     const auto buffer = std::make_unique<char[]>(Piece);
     const bool heldAtStart = file.HeldByWriter();
     while (streamed.bytes < limit) {
@@ -30,6 +49,7 @@ Streamed StreamLog(ReadOnlyFile& file, LogSink& sink, std::size_t limit) {
     if (!streamed.ok)
         return streamed;
     reader.End();
+    notes.Give();
     if (heldAtStart || file.HeldByWriter())
         sink.Note({LogNote::Kind::BeingWritten, 0, 0, {}});
     return streamed;

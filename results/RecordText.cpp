@@ -1,9 +1,6 @@
 #include "results/RecordText.h"
 
-#include "results/Decoded.h"
 #include "results/Plural.h"
-
-#include <charconv>
 
 namespace {
 
@@ -13,33 +10,6 @@ std::string FirstShown(std::size_t length, std::size_t kept) {
 }
 
 } // namespace
-
-void AppendFinishes(std::string& out, const LogRecord& record, Controls controls) {
-    if (record.How != LogRecord::Reading::Whole) {
-        if (controls == Controls::AsPictures)
-            AppendShown(out, record.Tail);
-        else
-            AppendDecoded(out, record.Tail);
-        return;
-    }
-    for (std::size_t i = 0; i < record.Finishes.size(); ++i) {
-        if (i > 0)
-            out += ' ';
-        char digits[12];
-        const auto end = std::to_chars(digits, digits + sizeof digits, record.Finishes[i]).ptr;
-        out.append(digits, end);
-    }
-}
-
-std::size_t FinishesWidth(const LogRecord& record) {
-    // Every byte of the log is one character, a control byte's picture too.
-    if (record.How != LogRecord::Reading::Whole)
-        return record.Tail.size();
-    std::size_t width = record.Finishes.empty() ? 0 : record.Finishes.size() - 1;
-    for (int count : record.Finishes)
-        width += count == HighestCount ? 2 : 1;
-    return width;
-}
 
 void AppendRecordNote(std::string& out, const LogRecord& record) {
     switch (record.How) {

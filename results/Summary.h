@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 // How a class did: who took the test, who finished it, and how many ended with each result.
 struct Summary {
@@ -13,4 +14,10 @@ struct Summary {
     std::array<std::size_t, HighestCount + 1> spread{};
 
     void Add(const LogRecord& record);
+
+    // Participants who took the test and did not finish it, the unread among them.
+    std::size_t NotFinished() const { return participants - finished; }
+    // Of the results of those who finished; none while nobody has.
+    std::optional<double> Average() const;
+    std::optional<double> Median() const;
 };

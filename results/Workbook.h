@@ -10,13 +10,17 @@
 
 // Logs as an Office Open XML workbook (.xlsx), which a spreadsheet opens without asking how
 // to read it. The sheet "Записи" holds a row per record: its number, the participant as a
-// text cell whatever the name looks like, the result and then each finish as numbers, and
-// the note; the notes on bytes outside the records follow each log's records. Past a sheet's
-// last row the records go on in "Записи 2" and so on. "Итоги" holds the summary of every log
-// given and a bar chart of how many ended with each result from 0 to 10.
+// text cell whatever the name looks like, the result and its share of right answers as
+// numbers, the note, and each finish as a number under its own heading; the notes on bytes
+// outside the records follow each log's records. It prints landscape, one page wide, with the
+// headings on every page, and filters and sorts by its headings. Past a sheet's last row the
+// records go on in "Записи 2" and so on. "Итоги" holds the summary of every log given, with
+// the average and the median, and a bar chart of how many ended with each result from 0 to
+// 10, all on one printed page.
 //
 // Rows go to the library's temporary files beside the workbook as they are read, so memory
-// stays the same however long the logs are.
+// stays the same however long the logs are. The workbook itself is written beside the path
+// and replaces it only when Close succeeds: a failure leaves what the path held as it was.
 class Workbook {
 public:
     // As many rows as a sheet of Excel or LibreOffice has, its header row among them.
@@ -31,8 +35,11 @@ public:
     // Why the workbook cannot be written; empty while it can.
     const std::string& Failure() const;
 
+    // A first reading of each log, before the first Add, counts the finishes to head.
+    Streamed Measure(ReadOnlyFile& log);
     Streamed Add(const std::string& fileName, ReadOnlyFile& log);
-    // The summary, the chart, and the file itself. False with Failure() set when it fails.
+    // The summary, the chart, and the file itself, moved over the path. False with Failure()
+    // set when it fails. A workbook destroyed without Close leaves the path as it was.
     bool Close();
 
 private:

@@ -57,5 +57,21 @@ case_no_opener() {
     expect_exit 1
 }
 
+# Without a display it says its own reason, and nothing of the window library's.
+case_no_display() {
+    mkdir -p "$work/tmp"
+    local status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        ULMARIKA_DRIVE_C="$drive" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/tmp" \
+        "$program" >"$work/program.log" 2>&1 || status=$?
+    [ "$status" = 1 ] || fail "exit $status"
+    local expected
+    expected=$(printf '%s\n\n%s' "ulmarika-workbook: Журнал результатов ещё не записан: $log" \
+        "На этом компьютере ещё никто не проходил тест, или журнал лежит в другой папке (ULMARIKA_DRIVE_C).")
+    [ "$(cat "$work/program.log")" = "$expected" ] ||
+        fail "it said more than its reason: $(cat "$work/program.log")"
+}
+
 "case_${case_name//-/_}"
 echo "ok: $case_name"

@@ -1,60 +1,28 @@
-// The teacher's command as a user runs it: its output byte for byte, its failures, its exit.
+// The teacher's command as a user runs it, on Linux and on Windows alike: its output byte
+// for byte (no CR added to a line break), its failures, its exit.
 #include "log/Windows1251.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/LockHolder.h"
+#include "tests/support/Programs.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <filesystem>
+#include <optional>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
-struct Outcome {
-    std::string out;
-    std::string err;
-    int exit = -1;
-};
-
-// Runs the command in folder with these arguments and the C locale, so the system's
-// reasons read the same everywhere, and COLUMNS unset unless given. An alarm ends a command
-// that hangs.
-Outcome RunCommand(const std::string& folder, const std::vector<std::string>& args,
-                   const std::string& stdoutPath = {}, const char* columns = nullptr) {
-    const std::string outPath = folder + "/.out", errPath = folder + "/.err";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const std::string target = stdoutPath.empty() ? outPath : stdoutPath;
-        const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
-            ::chdir(folder.c_str()) != 0)
-            ::_exit(127);
-        ::setenv("LC_ALL", "C", 1);
-        if (columns)
-            ::setenv("COLUMNS", columns, 1);
-        else
-            ::unsetenv("COLUMNS");
-        ::alarm(60);
-        std::vector<char*> argv = {const_cast<char*>(ULMARIKA_RESULTS_COMMAND)};
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    Outcome outcome{stdoutPath.empty() ? ReadBytes(outPath) : "", ReadBytes(errPath), -1};
-    if (WIFEXITED(status))
-        outcome.exit = WEXITSTATUS(status);
-    ::unlink(outPath.c_str());
-    ::unlink(errPath.c_str());
-    return outcome;
-}
+#ifdef _WIN32
+constexpr const char* ResultsCommand = "ulmarika-results.exe";
+#else
+constexpr const char* ResultsCommand = ULMARIKA_RESULTS_COMMAND;
+#endif
 
 // UTF-8 text in the log's code page, through the decoder's own table.
 std::string Cp1251(std::string_view utf8) {
@@ -88,10 +56,31 @@ const std::string Fixture = Cp1251("\r\nИванов Иван 78"
 class Command : public DriveTest {
 protected:
     void SetUp() override { WriteBytes(drive.Log(), Fixture); }
+    // On Windows drive C is the system's own: what a test makes there goes when it ends.
+    void TearDown() override {
+        std::error_code ignored;
+        for (const std::string& path : made_)
+            std::filesystem::remove_all(path, ignored);
+    }
+
+    // A file or folder of the drive's root that the test makes.
+    std::string Made(const std::string& name) {
+        made_.push_back(drive.Root() + "/" + name);
+        return made_.back();
+    }
+
+    ProgramOutcome Run(const std::vector<std::string>& args,
+                       std::optional<std::string> columns = std::nullopt,
+                       const std::string& stdoutPath = {}) {
+        return RunProgram(ResultsCommand, args, {drive.Root() + "/", columns, stdoutPath});
+    }
+
+private:
+    std::vector<std::string> made_;
 };
 
 TEST_F(Command, PrintsTheLogAsAnAlignedTableWithASummary) {
-    const Outcome outcome = RunCommand(drive.Root(), {"result.log"});
+    const ProgramOutcome outcome = Run({"result.log"});
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.exit, 0);
     EXPECT_EQ(
@@ -112,7 +101,7 @@ TEST_F(Command, PrintsTheLogAsAnAlignedTableWithASummary) {
 }
 
 TEST_F(Command, PrintsCsvForASpreadsheet) {
-    const Outcome outcome = RunCommand(drive.Root(), {"--csv", "result.log"});
+    const ProgramOutcome outcome = Run({"--csv", "result.log"});
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.exit, 0);
     EXPECT_EQ(outcome.out,
@@ -131,7 +120,7 @@ TEST_F(Command, PrintsCsvForASpreadsheet) {
 TEST_F(Command, KeepsNamesThatLookLikeFormulasAsTextInCsv) {
     WriteBytes(drive.Log(),
                Cp1251("\r\n=HYPERLINK(\"x\") Я 5\r\n@SUM(1) Я 6\r\n+1 -1 7\r\n-Я Я 8"));
-    const Outcome outcome = RunCommand(drive.Root(), {"--csv", "result.log"});
+    const ProgramOutcome outcome = Run({"--csv", "result.log"});
     EXPECT_EQ(outcome.exit, 0);
     EXPECT_EQ(outcome.out, "№,Участник,Завершения,Результат,Примечание\r\n"
                            "1,\"'=HYPERLINK(\"\"x\"\") Я\",5,5,\r\n"
@@ -141,8 +130,8 @@ TEST_F(Command, KeepsNamesThatLookLikeFormulasAsTextInCsv) {
 }
 
 TEST_F(Command, NamesEachFileInCsvWhenGivenSeveral) {
-    WriteBytes(drive.Root() + "/b.log", Cp1251("\r\nЯ Я 10"));
-    const Outcome outcome = RunCommand(drive.Root(), {"--csv", "b.log", "b.log"});
+    WriteBytes(Made("b.log"), Cp1251("\r\nЯ Я 10"));
+    const ProgramOutcome outcome = Run({"--csv", "b.log", "b.log"});
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.exit, 0);
     EXPECT_EQ(outcome.out, "Файл,№,Участник,Завершения,Результат,Примечание\r\n"
@@ -155,7 +144,7 @@ TEST_F(Command, NamesEachFileInCsvWhenGivenSeveral) {
 TEST_F(Command, ReadsALogBeingWrittenAndSaysSo) {
     LockHolder writer(drive.Log());
     ASSERT_TRUE(writer.Holding());
-    const Outcome outcome = RunCommand(drive.Root(), {"result.log"});
+    const ProgramOutcome outcome = Run({"result.log"});
     EXPECT_EQ(outcome.exit, 0);
     EXPECT_NE(outcome.out.find("1  Иванов Иван         7 8                 8\n"), std::string::npos)
         << outcome.out;
@@ -167,11 +156,17 @@ TEST_F(Command, ReadsALogBeingWrittenAndSaysSo) {
 
 // Without a file it reads the log the program writes, wherever drive C lies.
 TEST_F(Command, ReadsTheProgramsOwnLogByDefault) {
-    const Outcome byDefault = RunCommand(drive.Root(), {"--csv"});
-    const Outcome named = RunCommand(drive.Root(), {"--csv", drive.Log()});
+    const ProgramOutcome byDefault = Run({"--csv"});
+    const ProgramOutcome named = Run({"--csv", drive.Log()});
     EXPECT_EQ(byDefault.exit, 0);
     EXPECT_EQ(byDefault.out, named.out);
     EXPECT_NE(byDefault.out.find("Иванов Иван"), std::string::npos);
+#ifdef _WIN32
+    const std::string ownLog = "c:\\result.log";
+#else
+    const std::string ownLog = drive.Log();
+#endif
+    EXPECT_EQ(Run({}).out.rfind("Файл: " + ownLog + "\n", 0), 0u);
 }
 
 struct FailureCase {
@@ -185,8 +180,10 @@ class CommandFails : public Command, public ::testing::WithParamInterface<Failur
 protected:
     void SetUp() override {
         Command::SetUp();
-        ::mkdir((drive.Root() + "/folder").c_str(), 0755);
-        ::mkfifo((drive.Root() + "/fifo").c_str(), 0600);
+        std::filesystem::create_directory(Made("folder"));
+#ifndef _WIN32
+        ::mkfifo(Made("fifo").c_str(), 0600);
+#endif
     }
 };
 
@@ -194,7 +191,7 @@ protected:
 // can be read still print, and the exit tells that something failed.
 TEST_P(CommandFails, NamesTheFileAndTheReasonAndGoesOn) {
     const FailureCase& c = GetParam();
-    const Outcome outcome = RunCommand(drive.Root(), c.args);
+    const ProgramOutcome outcome = Run(c.args);
     EXPECT_EQ(outcome.err, c.err);
     EXPECT_NE(outcome.exit, 0);
     EXPECT_EQ(outcome.out.find("Иванов Иван") != std::string::npos, c.printsTheGoodFile)
@@ -213,6 +210,7 @@ const FailureCase Failures[] = {
      "ulmarika-results: folder: Is a directory\n"
      "ulmarika-results: missing.log: No such file or directory\n",
      true},
+#ifndef _WIN32
     // Neither a pipe that nobody writes nor a device that never ends keeps the command: each
     // is refused at once.
     {"AFifoWithoutWriter",
@@ -223,6 +221,7 @@ const FailureCase Failures[] = {
      {"--csv", "/dev/zero", "result.log"},
      "ulmarika-results: /dev/zero: это устройство, а не файл журнала\n",
      true},
+#endif
     {"UnknownOption",
      {"--cvs", "result.log"},
      "ulmarika-results: неизвестный ключ «--cvs»; справка: --help\n",
@@ -261,7 +260,7 @@ TEST_F(Command, KeepsTheTableToTheTerminalsWidthAndNamesWholeElsewhere) {
     const std::string second = "Римская-Корсакова-Оболенская-Нарышкина Елизавета-Прасковья";
     WriteBytes(drive.Log(), Cp1251("\r\n" + first + " 78\r\nЯ Я 5\r\n" + second + " ") + "\r\n" +
                                 Cp1251("А Б 10"));
-    const Outcome narrow = RunCommand(drive.Root(), {"result.log"}, {}, "80");
+    const ProgramOutcome narrow = Run({"result.log"}, "80");
     EXPECT_EQ(narrow.exit, 0);
     EXPECT_EQ(narrow.out,
               "Файл: result.log\n"
@@ -273,33 +272,159 @@ TEST_F(Command, KeepsTheTableToTheTerminalsWidthAndNamesWholeElsewhere) {
               "Участников: 4, закончили тест: 3\n"
               "Результат   0  1  2  3  4  5  6  7  8  9  10\n"
               "Участников  0  0  0  0  0  1  0  0  1  0   1\n");
-    const Outcome wide = RunCommand(drive.Root(), {"result.log"});
+    const ProgramOutcome wide = Run({"result.log"});
     EXPECT_NE(wide.out.find("\n1  " + first + "      7 8                 8\n"), std::string::npos)
         << wide.out;
     EXPECT_NE(wide.out.find("\n3  " + second + "                         тест не закончен\n"),
               std::string::npos)
         << wide.out;
-    const Outcome csv = RunCommand(drive.Root(), {"--csv", "result.log"}, {}, "80");
+    const ProgramOutcome csv = Run({"--csv", "result.log"}, "80");
     EXPECT_NE(csv.out.find("\r\n1," + first + ",7 8,8,\r\n"), std::string::npos) << csv.out;
     EXPECT_NE(csv.out.find("\r\n3," + second + ",,,тест не закончен\r\n"), std::string::npos);
 }
 
+#ifndef _WIN32
 TEST_F(Command, DoesNotPassAFullDiskForAPrintedReport) {
-    const Outcome outcome = RunCommand(drive.Root(), {"result.log"}, "/dev/full");
+    const ProgramOutcome outcome = Run({"result.log"}, std::nullopt, "/dev/full");
     EXPECT_NE(outcome.exit, 0);
     EXPECT_EQ(outcome.err, "ulmarika-results: стандартный вывод: No space left on device\n");
 }
+#endif
 
 TEST_F(Command, TellsItsVersionAndHowToUseIt) {
-    const Outcome version = RunCommand(drive.Root(), {"--version"});
+    const ProgramOutcome version = Run({"--version"});
     EXPECT_EQ(version.exit, 0);
     EXPECT_EQ(version.out, std::string("ulmarika-results ") + ULMARIKA_VERSION + "\n");
-    const Outcome help = RunCommand(drive.Root(), {"--help"});
+    const ProgramOutcome help = Run({"--help"});
     EXPECT_EQ(help.exit, 0);
     EXPECT_EQ(
         help.out.rfind("Использование: ulmarika-results [--csv | --xlsx ТАБЛИЦА] [ФАЙЛ...]\n", 0),
         0u);
     EXPECT_EQ(help.err, "");
 }
+
+// A name another program wrote in UTF-8 reads as UTF-8, with a note, in the table and the CSV
+// alike; a name of the log's own code page beside it stays as it was.
+TEST_F(Command, ShowsANameWrittenInUtf8DecodedWithANote) {
+    WriteBytes(drive.Log(), "\r\nСмирнова Ольга 78\r\nЁжик Ёлкин " + Cp1251("\r\nПётр Ёлкин 5"));
+    const ProgramOutcome table = Run({"result.log"});
+    EXPECT_EQ(table.exit, 0);
+    EXPECT_EQ(table.out,
+              "Файл: result.log\n"
+              "№  Участник        Завершения  Результат  Примечание\n"
+              "1  Смирнова Ольга  7 8                 8  записано не в кодировке Windows-1251\n"
+              "2  Ёжик Ёлкин                             тест не закончен; записано не в "
+              "кодировке Windows-1251\n"
+              "3  Пётр Ёлкин      5                   5\n"
+              "Участников: 3, закончили тест: 2\n"
+              "Результат   0  1  2  3  4  5  6  7  8  9  10\n"
+              "Участников  0  0  0  0  0  1  0  0  1  0   0\n");
+    const ProgramOutcome csv = Run({"--csv", "result.log"});
+    EXPECT_EQ(csv.out, "№,Участник,Завершения,Результат,Примечание\r\n"
+                       "1,Смирнова Ольга,7 8,8,записано не в кодировке Windows-1251\r\n"
+                       "2,Ёжик Ёлкин,,,тест не закончен; записано не в кодировке Windows-1251\r\n"
+                       "3,Пётр Ёлкин,5,5,\r\n");
+}
+
+std::size_t Utf8Characters(std::string_view text) {
+    std::size_t count = 0;
+    for (char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+// In a narrow terminal the note is cut with "…" like the name, so that no row wraps.
+TEST_F(Command, CutsTheNoteInANarrowTerminal) {
+    const ProgramOutcome narrow = Run({"result.log"}, "56");
+    EXPECT_EQ(narrow.exit, 0);
+    EXPECT_NE(narrow.out.find("\n2  Петрова Анна Ма…                         тест не зак…\n"),
+              std::string::npos)
+        << narrow.out;
+    std::size_t start = narrow.out.find("\n№");
+    for (std::size_t end; (end = narrow.out.find('\n', start + 1)) != std::string::npos;
+         start = end) {
+        const std::string line = narrow.out.substr(start + 1, end - start - 1);
+        if (line.rfind("Примечание:", 0) != 0) {
+            EXPECT_LE(Utf8Characters(line), 56u) << line;
+        }
+    }
+}
+
+// A workbook already there keeps its bytes when the new one cannot be made whole: a log that
+// cannot be read, a target that is not a file. One line tells why; nothing of the library's
+// own shows, and nothing is left beside the workbook.
+struct KeepCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+    // The most a file may grow to, in blocks of 512 bytes, as on a full disk; 0 for none.
+    int fileBlocks = 0;
+};
+
+#ifndef _WIN32
+// The command through the shell, its files held to a size: a write past it fails with EFBIG
+// instead of ending the program.
+std::vector<std::string> LimitedFileSize(int blocks, const std::vector<std::string>& args) {
+    std::vector<std::string> shell = {
+        "-c", "trap '' XFSZ; ulimit -f " + std::to_string(blocks) + "; exec \"$0\" \"$@\"",
+        ResultsCommand};
+    shell.insert(shell.end(), args.begin(), args.end());
+    return shell;
+}
+#endif
+
+class WorkbookKept : public Command, public ::testing::WithParamInterface<KeepCase> {};
+
+TEST_P(WorkbookKept, WhenTheNewOneCannotBeMade) {
+    const std::string workbook = Made("keep.xlsx");
+    ASSERT_EQ(Run({"--xlsx", "keep.xlsx", "result.log"}).exit, 0);
+    const std::string before = ReadBytes(workbook);
+    ASSERT_FALSE(before.empty());
+#ifndef _WIN32
+    ::mkfifo(Made("fifo").c_str(), 0600);
+#endif
+#ifdef _WIN32
+    const ProgramOutcome outcome = Run(GetParam().args);
+#else
+    const ProgramOutcome outcome =
+        GetParam().fileBlocks == 0
+            ? Run(GetParam().args)
+            : RunProgram("/bin/sh", LimitedFileSize(GetParam().fileBlocks, GetParam().args),
+                         {drive.Root(), std::nullopt, {}});
+#endif
+    EXPECT_NE(outcome.exit, 0);
+    EXPECT_EQ(outcome.err, GetParam().err);
+    EXPECT_TRUE(FileHolds(workbook, before));
+    for (const auto& entry : std::filesystem::directory_iterator(drive.Root()))
+        EXPECT_EQ(entry.path().filename().string().rfind(".keep.xlsx", 0), std::string::npos)
+            << entry.path();
+}
+
+const KeepCase Kept[] = {
+    {"NoSuchLog",
+     {"--xlsx", "keep.xlsx", "no-such.log"},
+     "ulmarika-results: no-such.log: No such file or directory\n"},
+    {"OneLogOfTwoMissing",
+     {"--xlsx", "keep.xlsx", "result.log", "no-such.log"},
+     "ulmarika-results: no-such.log: No such file or directory\n"},
+#ifndef _WIN32
+    {"AFifo",
+     {"--xlsx", "keep.xlsx", "fifo"},
+     "ulmarika-results: fifo: это канал (FIFO), а не файл журнала\n"},
+    {"DevZero",
+     {"--xlsx", "keep.xlsx", "/dev/zero"},
+     "ulmarika-results: /dev/zero: это устройство, а не файл журнала\n"},
+    {"DevFullAsTheWorkbook",
+     {"--xlsx", "/dev/full", "result.log"},
+     "ulmarika-results: /dev/full: это устройство, а не файл книги\n"},
+    {"WritesRefused",
+     {"--xlsx", "keep.xlsx", "result.log"},
+     "ulmarika-results: keep.xlsx: File too large\n",
+     4},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Failures, WorkbookKept, ::testing::ValuesIn(Kept),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

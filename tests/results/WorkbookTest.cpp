@@ -42,11 +42,13 @@ TEST_F(WorkbookFile, GoesOnOnAFurtherSheetPastTheLastRow) {
     ReadOnlyFile file(drive.Log());
     ASSERT_TRUE(workbook.Add("result.log", file).ok);
     ASSERT_TRUE(workbook.Close()) << workbook.Failure();
-    EXPECT_EQ(Sheets(path), "Записи: № 1 2 3 4\n"
-                            "Записи 2: № 5 6 7 8\n"
-                            "Записи 3: № 9 10\n"
-                            "Итоги: Участников Закончили тест Запись не прочитана None Результат "
-                            "0 1 2 3 4 5 6 7 8 9 10\n");
+    EXPECT_EQ(Sheets(path),
+              "Записи: № 1 2 3 4\n"
+              "Записи 2: № 5 6 7 8\n"
+              "Записи 3: № 9 10\n"
+              "Итоги: Участников Закончили тест Запись не прочитана Средний результат "
+              "Медиана None Результат "
+              "0 1 2 3 4 5 6 7 8 9 10\n");
 }
 
 TEST_F(WorkbookFile, InAFolderThatCannotTakeItSaysSoAtOnce) {

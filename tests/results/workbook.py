@@ -7,13 +7,15 @@ A log of hard names (ones a spreadsheet would take for numbers, dates or formula
 of its own, control bytes, every byte of Windows-1251) is written as a workbook by the
 command, then read back: by python3-openpyxl, or by LibreOffice Calc headless, converted to a
 flat ODS whose XML says each cell's type. Every name must be a text cell equal to the name as
-shown (decoded here with Python's own cp1251 codec, control bytes as their pictures), every
-count a number, and the summary's chart present over the summary's cells.
+shown (decoded here with Python's own cp1251 codec, control bytes as their pictures, or as
+UTF-8 with a note where another program wrote it so), every count a number under its own
+heading, and the summary's chart present over the summary's cells.
 """
 
 import os
 import re
 import signal
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -50,6 +52,8 @@ HARD = [
     (EVERY_OTHER_BYTE, cp("Я"), b"10"),
     (cp("Ж") * 300, cp("Я"), b"1"),
     (cp("Кузнецов"), cp("Олег"), b"21"),
+    # written by another program in UTF-8: shown decoded, with a note
+    ("Смирнова".encode(), "Ольга".encode(), b"9", "utf-8"),
 ]
 TORN = cp("Иван 5")
 # Whole records after the rest, so that the 0E among the control bytes lies before the last
@@ -59,6 +63,7 @@ TAIL = [(cp("Петров"), cp("Пётр"), b"1010")] * 8
 NOT_FINISHED = "тест не закончен"
 TORN_NOTE = "запись оборвана: нет пробела после имени"
 NO_SPLIT = "цифры не делятся на результаты от 0 до 10"
+UTF8_NOTE = "записано не в кодировке Windows-1251"
 
 
 def shown(raw):
@@ -85,33 +90,42 @@ def build(records, torn_after):
     """The log's bytes and the rows the records sheet must hold, each a list of
     ("n", number) / ("s", text) / None cells, with no empty cells at the end."""
     log, rows = b"", []
-    for index, (surname, first, digits) in enumerate(records):
+    for index, (surname, first, digits, *encoding) in enumerate(records):
         log += b"\r\n" + surname + b" " + first + b" " + digits
         counts = split(digits)
-        row = [("n", len(rows) + 1), ("s", shown(surname + b" " + first))]
+        name = surname + b" " + first
+        utf8 = encoding == ["utf-8"]
+        row = [("n", len(rows) + 1), ("s", name.decode() if utf8 else shown(name))]
         if counts is None:
-            row += [None, ("s", NO_SPLIT), ("s", digits.decode())]
+            row += [None, None, ("s", NO_SPLIT), ("s", digits.decode())]
         elif not counts:
-            row += [None, ("s", NOT_FINISHED)]
+            row += [None, None, ("s", NOT_FINISHED)]
         else:
-            row += [("n", counts[-1]), None] + [("n", c) for c in counts]
+            note = ("s", UTF8_NOTE) if utf8 else None
+            row += [("n", counts[-1]), ("n", counts[-1] / 10), note] + [("n", c) for c in counts]
         rows.append(row)
         if index == torn_after:
             log += b"\r\n" + TORN
-            rows.append([("n", len(rows) + 1), ("s", shown(TORN)), None, ("s", TORN_NOTE)])
+            rows.append([("n", len(rows) + 1), ("s", shown(TORN)), None, None, ("s", TORN_NOTE)])
     return log, rows
 
 
-HEADER = [("s", "№"), ("s", "Участник"), ("s", "Результат"), ("s", "Примечание"), ("s", "Завершения")]
+def header(rows):
+    """The headings: one over every finish column the records take."""
+    finishes = max(len(r) - 5 for r in rows)
+    return [("s", "№"), ("s", "Участник"), ("s", "Результат"), ("s", "Доля верных"),
+            ("s", "Примечание")] + [("s", "Завершение %d" % (i + 1)) for i in range(finishes)]
 
 
 def summary(rows):
     results = [r[2][1] for r in rows if r[2] is not None]
-    unread = sum(1 for r in rows if r[3] is not None and r[3][1] != NOT_FINISHED)
+    unread = sum(1 for r in rows if r[2] is None and r[4][1] != NOT_FINISHED)
     cells = [
         [("s", "Участников"), ("n", len(rows))],
         [("s", "Закончили тест"), ("n", len(results))],
         [("s", "Запись не прочитана"), ("n", unread)],
+        [("s", "Средний результат"), ("n", statistics.mean(results))],
+        [("s", "Медиана"), ("n", statistics.median(results))],
         [],
         [("s", "Результат"), ("s", "Участников")],
     ]
@@ -132,6 +146,10 @@ def trimmed(row):
     while row and row[-1] is None:
         row.pop()
     return row
+
+
+# How openpyxl finds each sheet set up to sort and print, by the sheet's name.
+layouts = {}
 
 
 def read_openpyxl(path):
@@ -164,6 +182,16 @@ def read_openpyxl(path):
                 )
             )
         sheets[sheet.title] = (rows, charts)
+        setup = sheet.page_setup
+        layouts[sheet.title] = {
+            "filter": sheet.auto_filter.ref,
+            "frozen": sheet.freeze_panes,
+            "repeated": sheet.print_title_rows,
+            "orientation": setup.orientation,
+            "pages": (setup.fitToWidth or 1, 1 if setup.fitToHeight is None else setup.fitToHeight)
+            if sheet.sheet_properties.pageSetUpPr and sheet.sheet_properties.pageSetUpPr.fitToPage
+            else None,
+        }
     return list(book.sheetnames), sheets
 
 
@@ -247,7 +275,7 @@ def read_libreoffice(path, work):
                     continue
                 repeat = min(int(cell.get(q("table:number-columns-repeated"), "1")), 64)
                 kind = cell.get(q("office:value-type"))
-                if kind == "float":
+                if kind in ("float", "percentage"):
                     value = ("n", float(cell.get(q("office:value"))))
                 elif kind == "string":
                     value = ("s", "\n".join(paragraph_text(p) for p in cell.findall(q("text:p"))))
@@ -279,6 +307,16 @@ def read_libreoffice(path, work):
 
 # ---- the checks ----
 
+
+def column_letters(number):
+    """The letters of a column counted from 1: 1 is A, 27 is AA."""
+    letters = ""
+    while number:
+        number, rest = divmod(number - 1, 26)
+        letters = chr(65 + rest) + letters
+    return letters
+
+
 failures = []
 
 
@@ -286,7 +324,7 @@ def same(a, b):
     if a is None or b is None:
         return a is b
     if a[0] == "n" and b[0] == "n":
-        return float(a[1]) == float(b[1])
+        return round(float(a[1]), 9) == round(float(b[1]), 9)
     return a == b
 
 
@@ -323,23 +361,37 @@ def main():
         read = (lambda p: read_openpyxl(p)) if reader == "openpyxl" else (
             lambda p: read_libreoffice(p, work))
         chart_kind = "BarChart/col" if reader == "openpyxl" else "chart:bar/col"
-        refs = (("'Итоги'!$A$6:$A$16", "'Итоги'!$B$6:$B$16") if reader == "openpyxl"
-                else ("Итоги.A6:Итоги.A16", "Итоги.B6:Итоги.B16"))
+        refs = (("'Итоги'!$A$8:$A$18", "'Итоги'!$B$8:$B$18") if reader == "openpyxl"
+                else ("Итоги.A8:Итоги.A18", "Итоги.B8:Итоги.B18"))
 
         names, sheets = read(one)
         if names != ["Записи", "Итоги"]:
             failures.append("sheets: %r" % names)
         else:
-            check_rows("Записи", sheets["Записи"][0], [HEADER] + rows)
+            check_rows("Записи", sheets["Записи"][0], [header(rows)] + rows)
             check_rows("Итоги", sheets["Итоги"][0], summary(rows))
             if sheets["Итоги"][1] != [(chart_kind, *refs)]:
                 failures.append("chart on Итоги: %r" % sheets["Итоги"][1])
             if sheets["Записи"][1]:
                 failures.append("chart on Записи: %r" % sheets["Записи"][1])
 
+        # The records filter and sort by their headings, which stay in view and print on every
+        # page; the records print one page wide, the summary on one page, both landscape.
+        if reader == "openpyxl":
+            last = column_letters(len(header(rows)))
+            expected = {
+                "Записи": {"filter": "A1:%s%d" % (last, len(rows) + 1), "frozen": "A2",
+                           "repeated": "$1:$1", "orientation": "landscape", "pages": (1, 0)},
+                "Итоги": {"filter": None, "frozen": None, "repeated": None,
+                          "orientation": "landscape", "pages": (1, 1)},
+            }
+            for name, want in expected.items():
+                if layouts.get(name) != want:
+                    failures.append("%s set up as %r, expected %r" % (name, layouts.get(name), want))
+
         # Two logs: a first column names each row's file.
         names, sheets = read(two)
-        with_file = [[("s", "Файл")] + HEADER]
+        with_file = [[("s", "Файл")] + header(rows + other_rows)]
         with_file += [[("s", "result.log")] + r for r in rows]
         with_file += [[("s", "class-b.log")] + r for r in other_rows]
         if names != ["Записи", "Итоги"]:

@@ -13,13 +13,11 @@
 
 namespace {
 
-// Without a display Qt aborts after lines meant for its developers; the reason is printed
-// already.
-void QuietWithoutDisplay(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtFatalMsg) {
-        std::fprintf(stderr, "ulmarika-workbook: %s\n", qPrintable(message));
+// Without a display Qt aborts after lines meant for its developers, which tell the teacher
+// nothing: the reason the window was for is printed already, and stands alone.
+void QuietWithoutDisplay(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type == QtFatalMsg)
         std::_Exit(EXIT_FAILURE);
-    }
 }
 
 } // namespace

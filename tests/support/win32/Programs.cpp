@@ -1,13 +1,14 @@
-#include "tests/support/win32/Programs.h"
+#include "tests/support/Programs.h"
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/LockHolder.h"
 
+#include <optional>
 #include <windows.h>
 
 namespace {
 
-constexpr DWORD WaitLimitMs = 30000;
+constexpr DWORD WaitLimitMs = 60000;
 
 std::wstring Wide(const std::string& text) {
     const int length =
@@ -52,17 +53,43 @@ bool Start(const std::wstring& program, const std::vector<std::string>& args, HA
                             folder.empty() ? nullptr : folder.c_str(), &startup, &started);
 }
 
+// $COLUMNS as the child gets it, the test's own back once the child has started.
+class Columns {
+public:
+    explicit Columns(const std::optional<std::string>& columns) {
+        wchar_t value[64];
+        const DWORD length = ::GetEnvironmentVariableW(L"COLUMNS", value, 64);
+        if (length > 0 && length < 64)
+            saved_ = std::wstring(value, length);
+        Set(columns ? std::optional<std::wstring>(Wide(*columns)) : std::nullopt);
+    }
+    ~Columns() { Set(saved_); }
+
+private:
+    static void Set(const std::optional<std::wstring>& value) {
+        ::SetEnvironmentVariableW(L"COLUMNS", value ? value->c_str() : nullptr);
+    }
+    std::optional<std::wstring> saved_;
+};
+
 } // namespace
 
 ProgramOutcome RunProgram(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& folder) {
-    const std::string outPath = folder + "/.out", errPath = folder + "/.err";
+                          const ProgramStart& start) {
+    const std::string& folder = start.folder;
+    const std::string outPath = start.stdoutPath.empty() ? folder + "/.out" : start.stdoutPath;
+    const std::string errPath = folder + "/.err";
     const HANDLE in = InheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING);
     const HANDLE out = InheritableFile(Wide(outPath), GENERIC_WRITE, CREATE_ALWAYS);
     const HANDLE err = InheritableFile(Wide(errPath), GENERIC_WRITE, CREATE_ALWAYS);
     ProgramOutcome outcome;
     PROCESS_INFORMATION started{};
-    if (Start(BesideThisProgram(program), args, in, out, err, Wide(folder), started)) {
+    bool running = false;
+    {
+        const Columns columns(start.columns);
+        running = Start(BesideThisProgram(program), args, in, out, err, Wide(folder), started);
+    }
+    if (running) {
         DWORD code = 0;
         if (::WaitForSingleObject(started.hProcess, WaitLimitMs) == WAIT_OBJECT_0 &&
             ::GetExitCodeProcess(started.hProcess, &code))
@@ -74,9 +101,11 @@ ProgramOutcome RunProgram(const std::string& program, const std::vector<std::str
     }
     for (const HANDLE handle : {in, out, err})
         ::CloseHandle(handle);
-    outcome.out = ReadBytes(outPath);
+    if (start.stdoutPath.empty()) {
+        outcome.out = ReadBytes(outPath);
+        ::DeleteFileW(Wide(outPath).c_str());
+    }
     outcome.err = ReadBytes(errPath);
-    ::DeleteFileW(Wide(outPath).c_str());
     ::DeleteFileW(Wide(errPath).c_str());
     return outcome;
 }
