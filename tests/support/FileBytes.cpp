@@ -22,7 +22,7 @@ namespace {
 
 std::string HexDump(std::string_view bytes) {
     std::string text;
-    char line[8];
+    char line[24];
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i % 16 == 0) {
             std::snprintf(line, sizeof line, "%s%04zx:", i ? "\n" : "", i);

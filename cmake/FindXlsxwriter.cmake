@@ -1,0 +1,19 @@
+# libxlsxwriter (Debian: libxlsxwriter-dev; for Windows a static build over MinGW's zlib,
+# scripts/build-xlsxwriter-mingw). Gives Xlsxwriter_FOUND and the target Xlsxwriter::xlsxwriter.
+find_path(XLSXWRITER_INCLUDE_DIR xlsxwriter.h)
+find_library(XLSXWRITER_LIBRARY xlsxwriter)
+
+include(FindPackageHandleStandardArgs)
+find_package_handle_standard_args(Xlsxwriter REQUIRED_VARS XLSXWRITER_LIBRARY XLSXWRITER_INCLUDE_DIR)
+
+if(Xlsxwriter_FOUND AND NOT TARGET Xlsxwriter::xlsxwriter)
+    add_library(Xlsxwriter::xlsxwriter UNKNOWN IMPORTED)
+    set_target_properties(Xlsxwriter::xlsxwriter PROPERTIES
+        IMPORTED_LOCATION "${XLSXWRITER_LIBRARY}"
+        INTERFACE_INCLUDE_DIRECTORIES "${XLSXWRITER_INCLUDE_DIR}")
+    if(WIN32)
+        find_package(ZLIB REQUIRED)
+        set_property(TARGET Xlsxwriter::xlsxwriter APPEND PROPERTY
+            INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
+    endif()
+endif()
