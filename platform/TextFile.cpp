@@ -16,15 +16,27 @@
 void TextFile::Assign(std::string path) {
     Release();
     error_ = 0;
+    end_ = {};
     path_ = std::move(path);
 }
 
 std::optional<std::string> TextFile::HostPathForOpen() {
     Release();
+    end_ = {};
     auto host = HostPath(path_);
     if (!host)
         Fail(IoCode::PathNotFound);
     return host;
+}
+
+void TextFile::EndAt(std::uint64_t volume, std::uint64_t index, std::uint64_t size,
+                     std::string_view last) noexcept {
+    end_.Seen = true;
+    end_.Volume = volume;
+    end_.Index = index;
+    end_.Size = size;
+    end_.LastSize = std::min(last.size(), end_.Last.size());
+    std::copy_n(last.end() - end_.LastSize, end_.LastSize, end_.Last.data());
 }
 
 void TextFile::Rewrite() {

@@ -1,5 +1,7 @@
 #include "results/LogStream.h"
 
+#include "log/HeadJoin.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -13,7 +15,9 @@ constexpr std::size_t Piece = 256 * 1024;
 
 Streamed StreamLog(ReadOnlyFile& file, LogSink& sink, std::size_t limit) {
     Streamed streamed;
-    ResultLogReader reader(sink);
+    // A pupil on a log the class shares is shown once, with the finishes of the head's repeats.
+    HeadJoin join(sink);
+    ResultLogReader reader(join);
     const auto buffer = std::make_unique<char[]>(Piece);
     const bool heldAtStart = file.HeldByWriter();
     while (streamed.bytes < limit) {
@@ -30,6 +34,7 @@ Streamed StreamLog(ReadOnlyFile& file, LogSink& sink, std::size_t limit) {
     if (!streamed.ok)
         return streamed;
     reader.End();
+    join.End();
     if (heldAtStart || file.HeldByWriter())
         sink.Note({LogNote::Kind::BeingWritten, 0, 0, {}});
     return streamed;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -76,12 +77,18 @@ void TextFile::Append() {
 // business; see the README.) A local file system answers from memory all the same.
 void TextFile::CutAtMarker(int fd) {
     struct statx st {};
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_SIZE, &st) != 0) {
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_SIZE | STATX_INO,
+                &st) != 0) {
         Fail(IoCodeFromErrno(errno));
         return;
     }
-    if (!S_ISREG(st.stx_mode) || st.stx_size == 0)
+    if (!S_ISREG(st.stx_mode))
         return;
+    const std::uint64_t device = makedev(st.stx_dev_major, st.stx_dev_minor);
+    if (st.stx_size == 0) {
+        EndAt(device, st.stx_ino, 0, {});
+        return;
+    }
     std::array<char, TailWindow> tail;
     const off_t size = static_cast<off_t>(st.stx_size);
     const off_t want = std::min<off_t>(size, static_cast<off_t>(tail.size()));
@@ -96,12 +103,15 @@ void TextFile::CutAtMarker(int fd) {
     }
     const auto* marker = static_cast<const char*>(
         std::memchr(tail.data(), TailMarker, static_cast<std::size_t>(got)));
-    if (!marker)
-        return;
-    if (::ftruncate(fd, start + (marker - tail.data())) != 0)
-        Fail(IoCodeFromErrno(errno));
-    else
+    const auto kept = static_cast<std::size_t>(marker ? marker - tail.data() : got);
+    if (marker) {
+        if (::ftruncate(fd, start + static_cast<off_t>(kept)) != 0) {
+            Fail(IoCodeFromErrno(errno));
+            return;
+        }
         changed_ = true;
+    }
+    EndAt(device, st.stx_ino, static_cast<std::uint64_t>(start) + kept, {tail.data(), kept});
 }
 
 // One write for the whole buffer; only a short write (a full disk, a size limit) makes a

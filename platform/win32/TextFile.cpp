@@ -80,13 +80,17 @@ void TextFile::CutAtMarker(int fd) {
     const HANDLE handle = HandleOf(fd);
     if (::GetFileType(handle) != FILE_TYPE_DISK)
         return;
+    BY_HANDLE_FILE_INFORMATION info{};
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(handle, &size)) {
+    if (!::GetFileInformationByHandle(handle, &info) || !::GetFileSizeEx(handle, &size)) {
         Fail(LastError());
         return;
     }
-    if (size.QuadPart == 0)
+    const std::uint64_t index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    if (size.QuadPart == 0) {
+        EndAt(info.dwVolumeSerialNumber, index, 0, {});
         return;
+    }
     std::array<char, TailWindow> tail;
     const LONGLONG want = std::min<LONGLONG>(size.QuadPart, static_cast<LONGLONG>(tail.size()));
     const LONGLONG start = size.QuadPart - want;
@@ -97,12 +101,17 @@ void TextFile::CutAtMarker(int fd) {
         return;
     }
     const auto* marker = static_cast<const char*>(std::memchr(tail.data(), TailMarker, got));
-    if (!marker)
-        return;
-    if (!MoveTo(handle, start + (marker - tail.data()), FILE_BEGIN) || !::SetEndOfFile(handle))
-        Fail(LastError());
-    else
+    const std::size_t kept = marker ? static_cast<std::size_t>(marker - tail.data()) : got;
+    if (marker) {
+        if (!MoveTo(handle, start + static_cast<LONGLONG>(kept), FILE_BEGIN) ||
+            !::SetEndOfFile(handle)) {
+            Fail(LastError());
+            return;
+        }
         changed_ = true;
+    }
+    EndAt(info.dwVolumeSerialNumber, index, static_cast<std::uint64_t>(start) + kept,
+          {tail.data(), kept});
 }
 
 // One write for the whole buffer; only a short write (a full disk) makes a second, which then

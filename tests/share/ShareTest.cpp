@@ -88,12 +88,11 @@ class LockAcrossMachines : public ShareTest, public ::testing::WithParamInterfac
 // gets I/O error 32 once the wait is over, one that lets go within it lets the other through.
 TEST_P(LockAcrossMachines, KeepsTheOtherMachineOutUntilItLetsGo) {
     const Direction& d = GetParam();
-    Use(d.first);
+    Use(d.second);
     ASSERT_EQ(Outcome([] { OpenHeader(Path, "Ivanov", "Ivan"); }), "ok");
     {
         LockHolder holder(LogOn(d.first));
         ASSERT_TRUE(holder.Holding());
-        Use(d.second);
         const auto start = Clock::now();
         EXPECT_EQ(Outcome([] { AppendScore(Path, 6); }), "32 I/O error 32");
         EXPECT_GE(Clock::now() - start, SharingWaitLimit);
@@ -161,7 +160,8 @@ TEST_P(CutAcrossMachines, SeesAMarkerTheOtherMachineJustWrote) {
         Use(row.looker);
         ASSERT_EQ(Outcome([] { AppendScore(Path, 7); }), "ok");
         const std::string server = OnServer();
-        const std::string tail = "\r\n" + name + " I 57";
+        // The other program's "5" followed the record, so the count comes on its head again.
+        const std::string tail = "\r\n" + name + " I 5\r\n" + name + " I 7";
         if (!server.ends_with(tail)) {
             ++missed;
             ADD_FAILURE() << "round " << round << ": the cut was missed; the server holds \""

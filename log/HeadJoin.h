@@ -1,0 +1,57 @@
+#pragma once
+
+#include "log/ResultLogReader.h"
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <variant>
+
+// Passes a log's records on to another sink with each participant once. Where a class shares
+// one log, a pupil's head stands without counts among the others' and each finish comes later
+// after the same head written again. Such a head and the records after it that repeat it with
+// counts are one participant: passed on as one record, where the head stood, with all their
+// finishes in order. Everything else passes on as it is, in the log's order; the records
+// passed on are numbered from 1 in that order.
+//
+// A head takes repeats until the same head stands again without counts, a repeat's counts
+// fall below its last (a run's never fall), or the end. What comes after it waits behind it,
+// up to heldBytes: past that the oldest head is passed on as it then stands. So memory is
+// bounded whatever the log holds, and a log no class shared is passed on at once.
+class HeadJoin : public LogSink {
+public:
+    static constexpr std::size_t DefaultHeld = 4 * 1024 * 1024;
+
+    explicit HeadJoin(LogSink& next, std::size_t heldBytes = DefaultHeld)
+        : next_(next), heldBytes_(heldBytes) {}
+
+    void Record(const LogRecord& record) override;
+    void Note(const LogNote& note) override;
+    // The end of the log: everything still held is passed on.
+    void End();
+
+private:
+    struct Held {
+        std::variant<LogRecord, LogNote> item;
+        bool open = false; // a head that may still take repeats
+    };
+    using Sequence = std::size_t; // a held item's place among all ever held
+
+    static std::size_t Cost(const LogRecord& record);
+    void Hold(Held held);
+    // The head takes no more repeats.
+    void Shut(std::unordered_map<std::string, Sequence>::iterator open);
+    void Pass(const LogRecord& record);
+    // Passes on what no later record can change, and the oldest heads while too much is held.
+    void Release();
+
+    LogSink& next_;
+    const std::size_t heldBytes_;
+    std::deque<Held> held_;
+    Sequence first_ = 0; // of held_.front()
+    std::size_t cost_ = 0;
+    std::unordered_map<std::string, Sequence> open_; // participant: its open head
+    std::size_t passed_ = 0;
+    LogRecord passing_;
+};
