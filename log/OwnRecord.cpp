@@ -29,8 +29,7 @@ void OwnRecord::Wrote(const TextFile::FileEnd& found, std::string_view bytes) {
     after_.Size = found.Size + bytes.size();
     // The last bytes after the write: the end of what was there, then what this run wrote.
     const std::size_t fromWritten = std::min(bytes.size(), after_.Last.size());
-    const std::size_t fromBefore =
-        std::min(found.LastSize, after_.Last.size() - fromWritten);
+    const std::size_t fromBefore = std::min(found.LastSize, after_.Last.size() - fromWritten);
     std::copy_n(found.Last.data() + found.LastSize - fromBefore, fromBefore, after_.Last.data());
     std::copy_n(bytes.end() - fromWritten, fromWritten, after_.Last.data() + fromBefore);
     after_.LastSize = fromBefore + fromWritten;

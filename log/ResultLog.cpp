@@ -2,7 +2,6 @@
 
 #include "log/OwnRecord.h"
 
-
 TextFile LogFile;
 
 namespace {

@@ -183,8 +183,7 @@ const BytesCase Cases[] = {
          AppendScore(Path, 7);
          AppendScore(Path, 8);
      },
-     "\r\n" + std::string(150, 'S') + " F " + OtherHead + "\r\n" + std::string(150, 'S') +
-         " F 78"},
+     "\r\n" + std::string(150, 'S') + " F " + OtherHead + "\r\n" + std::string(150, 'S') + " F 78"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ResultLogBytes, ::testing::ValuesIn(Cases),
