@@ -2,14 +2,6 @@
 
 #include <utility>
 
-namespace {
-
-bool Unfinished(const LogRecord& record) {
-    return record.How == LogRecord::Reading::Whole && record.Finishes.empty();
-}
-
-} // namespace
-
 std::size_t HeadJoin::Cost(const LogRecord& record) {
     return sizeof(Held) + record.Participant.size() + record.Tail.size() +
            record.Finishes.size() * sizeof(int);
@@ -17,31 +9,32 @@ std::size_t HeadJoin::Cost(const LogRecord& record) {
 
 void HeadJoin::Record(const LogRecord& record) {
     const auto open = open_.find(record.Participant);
-    if (Unfinished(record)) {
-        // A new registration under the same name: the earlier head takes no more.
-        if (open != open_.end())
-            Shut(open);
-        open_.emplace(record.Participant, first_ + held_.size());
-        Hold({record, true});
-    } else if (open == open_.end() || record.How != LogRecord::Reading::Whole) {
-        if (held_.empty()) {
-            Pass(record);
+    const bool whole = record.How == LogRecord::Reading::Whole;
+    if (whole && !record.Finishes.empty() && open != open_.end()) {
+        auto& earlier = std::get<LogRecord>(held_[open->second - first_].item);
+        // Counts that fall are another run's.
+        if (earlier.Finishes.empty() || record.Finishes.front() >= earlier.Finishes.back()) {
+            cost_ -= Cost(earlier);
+            earlier.Finishes.insert(earlier.Finishes.end(), record.Finishes.begin(),
+                                    record.Finishes.end());
+            earlier.Tail += record.Tail;
+            cost_ += Cost(earlier);
+            Release();
             return;
         }
-        Hold({record, false});
+    }
+    if (whole && open != open_.end())
+        Shut(open); // a new run under the same names: the earlier record takes no more
+    // A head without counts waits for its repeats; so does a record with counts among records
+    // that wait, as on a class's log, where it may be a first finish on the head itself.
+    if (whole && (record.Finishes.empty() || !held_.empty())) {
+        open_.emplace(record.Participant, first_ + held_.size());
+        Hold({record, true});
+    } else if (held_.empty()) {
+        Pass(record);
+        return;
     } else {
-        auto& head = std::get<LogRecord>(held_[open->second - first_].item);
-        if (!head.Finishes.empty() && record.Finishes.front() < head.Finishes.back()) {
-            // Counts that fall are another run's.
-            Shut(open);
-            Hold({record, false});
-        } else {
-            cost_ -= Cost(head);
-            head.Finishes.insert(head.Finishes.end(), record.Finishes.begin(),
-                                 record.Finishes.end());
-            head.Tail += record.Tail;
-            cost_ += Cost(head);
-        }
+        Hold({record, false});
     }
     Release();
 }

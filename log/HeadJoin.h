@@ -12,13 +12,15 @@
 // one log, a pupil's head stands without counts among the others' and each finish comes later
 // after the same head written again. Such a head and the records after it that repeat it with
 // counts are one participant: passed on as one record, where the head stood, with all their
-// finishes in order. Everything else passes on as it is, in the log's order; the records
-// passed on are numbered from 1 in that order.
+// finishes in order. So is a record whose first finish came on the head itself, while other
+// heads still wait, and its later repeats. Everything else passes on as it is, in the log's
+// order; the records passed on are numbered from 1 in that order.
 //
-// A head takes repeats until the same head stands again without counts, a repeat's counts
-// fall below its last (a run's never fall), or the end. What comes after it waits behind it,
-// up to heldBytes: past that the oldest head is passed on as it then stands. So memory is
-// bounded whatever the log holds, and a log no class shared is passed on at once.
+// A record takes repeats until the same names stand again in a record that does not continue
+// it (a new head, counts that fall below its last: a run's never fall), or the end. What
+// comes after it waits behind it, up to heldBytes: past that the oldest is passed on as it
+// then stands. So memory is bounded whatever the log holds, and a log no class shared, whose
+// every record has its counts, is passed on at once.
 class HeadJoin : public LogSink {
 public:
     static constexpr std::size_t DefaultHeld = 4 * 1024 * 1024;

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 namespace {
 
 class LessonOnTheDisk : public ::testing::TestWithParam<LessonPlan::Order> {};
@@ -17,26 +15,15 @@ TEST_P(LessonOnTheDisk, EveryPupilIsShownOnceWithTheirOwnCounts) {
     plan.machines = {drive.Root()};
     plan.order = GetParam();
     plan.seed = LessonSeed();
-    const std::string replay = "ULMARIKA_LESSON_SEED=" + std::to_string(plan.seed);
-    const Lesson lesson = RunLesson(plan);
-    ASSERT_EQ(lesson.failure, "") << replay;
-    std::string why;
-    const std::string csv = ResultsCsv(ULMARIKA_RESULTS_COMMAND, drive.Log(), why);
-    ASSERT_EQ(why, "");
-    const LessonFigures figures = CheckLessonCsv(csv, plan, lesson.steps);
-    std::cout << replay << ": " << plan.pupils << " pupils, right " << figures.right << " / wrong "
-              << figures.wrong << " / no count " << figures.noCount << ", " << figures.rows
-              << " rows\n";
-    EXPECT_EQ(figures.right, plan.pupils) << figures.firstWrong << "; " << replay;
-    EXPECT_EQ(figures.rows, plan.pupils) << replay;
+    const LessonRead read = TeachAndRead(plan, ULMARIKA_RESULTS_COMMAND, drive.Log());
+    ASSERT_EQ(read.failure, "") << read.replay;
+    EXPECT_EQ(read.figures.right, plan.pupils) << read.figures.firstWrong << "; " << read.replay;
+    EXPECT_EQ(read.figures.rows, plan.pupils) << read.replay;
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, LessonOnTheDisk,
                          ::testing::Values(LessonPlan::Order::RegisterFirst,
                                            LessonPlan::Order::Spread),
-                         [](const auto& info) {
-                             return info.param == LessonPlan::Order::RegisterFirst ? "RegisterFirst"
-                                                                                   : "Spread";
-                         });
+                         [](const auto& info) { return std::string(OrderName(info.param)); });
 
 } // namespace

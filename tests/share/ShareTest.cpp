@@ -8,6 +8,7 @@
 #include "tests/support/Child.h"
 #include "tests/support/ClassAtOnce.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/Lesson.h"
 #include "tests/support/Outcome.h"
 #include "tests/support/TempDrive.h"
 
@@ -195,6 +196,29 @@ TEST_F(ShareTest, WritersOnBothMachinesKeepEveryRecordWhole) {
             std::cout << ' ' << run.LastDoneMs(round, phase) << " ms";
     std::cout << '\n';
 }
+
+// A lesson on one log of the share: the pupils at machines a and b, one step at a time in an
+// order drawn from a printed seed; the teacher reads the log through machine d.
+class LessonOnTheShare : public ShareTest,
+                         public ::testing::WithParamInterface<LessonPlan::Order> {};
+
+TEST_P(LessonOnTheShare, EveryPupilIsShownOnceWithTheirOwnCounts) {
+    if (!Mounted(Machine('d')))
+        GTEST_SKIP() << "machine d is not mounted";
+    LessonPlan plan;
+    plan.machines = {DriveOf('a'), DriveOf('b')};
+    plan.order = GetParam();
+    plan.seed = LessonSeed();
+    const LessonRead read = TeachAndRead(plan, ULMARIKA_RESULTS_COMMAND, LogOn('d'));
+    ASSERT_EQ(read.failure, "") << read.replay;
+    EXPECT_EQ(read.figures.right, plan.pupils) << read.figures.firstWrong << "; " << read.replay;
+    EXPECT_EQ(read.figures.rows, plan.pupils) << read.replay;
+}
+
+INSTANTIATE_TEST_SUITE_P(Share, LessonOnTheShare,
+                         ::testing::Values(LessonPlan::Order::RegisterFirst,
+                                           LessonPlan::Order::Spread),
+                         [](const auto& info) { return std::string(OrderName(info.param)); });
 
 // Machine c's share goes away (a network fault, a mount that did not come up at boot): the
 // mount point is then an empty folder on the machine's own disk.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <poll.h>
@@ -266,4 +267,24 @@ std::string ResultsCsv(const std::string& command, const std::string& log, std::
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         why = command + " exited with status " + std::to_string(status);
     return csv;
+}
+
+LessonRead TeachAndRead(const LessonPlan& plan, const std::string& command,
+                        const std::string& teachersLog) {
+    LessonRead read;
+    read.replay = "ULMARIKA_LESSON_SEED=" + std::to_string(plan.seed);
+    const Lesson lesson = RunLesson(plan);
+    read.failure = lesson.failure;
+    if (!read.failure.empty())
+        return read;
+    const std::string csv = ResultsCsv(command, teachersLog, read.failure);
+    read.figures = CheckLessonCsv(csv, plan, lesson.steps);
+    std::printf("%s: %d pupils, right %d / wrong %d / no count %d, %d rows\n", read.replay.c_str(),
+                plan.pupils, read.figures.right, read.figures.wrong, read.figures.noCount,
+                read.figures.rows);
+    return read;
+}
+
+const char* OrderName(LessonPlan::Order order) {
+    return order == LessonPlan::Order::RegisterFirst ? "RegisterFirst" : "Spread";
 }

@@ -57,3 +57,15 @@ LessonFigures CheckLessonCsv(const std::string& csv, const LessonPlan& plan,
 
 // The command's CSV of a log: its standard output, or empty with the failure in why.
 std::string ResultsCsv(const std::string& command, const std::string& log, std::string& why);
+
+// A lesson run, then read back with the command from the log where the teacher reads it; the
+// figures are printed with the seed that replays it.
+struct LessonRead {
+    std::string failure; // the lesson's or the command's
+    LessonFigures figures;
+    std::string replay; // "ULMARIKA_LESSON_SEED=..."
+};
+LessonRead TeachAndRead(const LessonPlan& plan, const std::string& command,
+                        const std::string& teachersLog);
+
+const char* OrderName(LessonPlan::Order order);
