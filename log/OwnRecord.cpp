@@ -16,9 +16,14 @@ void OwnRecord::Registering(std::string_view surname, std::string_view firstName
 std::string_view OwnRecord::HeadBefore(const TextFile::FileEnd& found) const {
     // The same file, its end where this run left it, and the same last bytes there: the
     // size alone would not tell a log that another copy wrote and then cut back.
-    const bool endsWithOwn = after_.Seen && found.Seen && found.Volume == after_.Volume &&
-                             found.Index == after_.Index && found.Size == after_.Size &&
-                             found.Tail() == after_.Tail();
+    if (!after_.Seen || !found.Seen || found.Volume != after_.Volume ||
+        found.Index != after_.Index || found.Size != after_.Size)
+        return head_;
+    // Both end at the same point; either may hold fewer of the bytes before it (a cut leaves
+    // fewer than a full look), so the bytes both hold are compared.
+    const std::size_t both = std::min(found.LastSize, after_.LastSize);
+    const bool endsWithOwn =
+        found.Tail().substr(found.LastSize - both) == after_.Tail().substr(after_.LastSize - both);
     return endsWithOwn ? std::string_view() : std::string_view(head_);
 }
 

@@ -148,6 +148,12 @@ const BytesCase Cases[] = {
          AppendScore(Path, 7);
      },
      Head + "7"},
+    {"CutAtTheRegistrationThenAFinish", WithMarkers(200, {150}),
+     [] {
+         PetrovIvan();
+         AppendScore(Path, 7);
+     },
+     std::string(150, 'a') + Head + "7"},
     {"MarkerAfterAnotherRecordLeavesItLast", std::nullopt,
      [] {
          PetrovIvan();
