@@ -15,10 +15,7 @@ TEST_P(LessonOnTheDisk, EveryPupilIsShownOnceWithTheirOwnCounts) {
     plan.machines = {drive.Root()};
     plan.order = GetParam();
     plan.seed = LessonSeed();
-    const LessonRead read = TeachAndRead(plan, ULMARIKA_RESULTS_COMMAND, drive.Log());
-    ASSERT_EQ(read.failure, "") << read.replay;
-    EXPECT_EQ(read.figures.right, plan.pupils) << read.figures.firstWrong << "; " << read.replay;
-    EXPECT_EQ(read.figures.rows, plan.pupils) << read.replay;
+    EXPECT_EQ(TeachAndRead(plan, ULMARIKA_RESULTS_COMMAND, drive.Log()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, LessonOnTheDisk,

@@ -269,20 +269,26 @@ std::string ResultsCsv(const std::string& command, const std::string& log, std::
     return csv;
 }
 
-LessonRead TeachAndRead(const LessonPlan& plan, const std::string& command,
-                        const std::string& teachersLog) {
-    LessonRead read;
-    read.replay = "ULMARIKA_LESSON_SEED=" + std::to_string(plan.seed);
+std::string TeachAndRead(const LessonPlan& plan, const std::string& command,
+                         const std::string& teachersLog) {
+    const std::string replay = "; replay with ULMARIKA_LESSON_SEED=" + std::to_string(plan.seed);
     const Lesson lesson = RunLesson(plan);
-    read.failure = lesson.failure;
-    if (!read.failure.empty())
-        return read;
-    const std::string csv = ResultsCsv(command, teachersLog, read.failure);
-    read.figures = CheckLessonCsv(csv, plan, lesson.steps);
-    std::printf("%s: %d pupils, right %d / wrong %d / no count %d, %d rows\n", read.replay.c_str(),
-                plan.pupils, read.figures.right, read.figures.wrong, read.figures.noCount,
-                read.figures.rows);
-    return read;
+    if (!lesson.failure.empty())
+        return lesson.failure + replay;
+    std::string why;
+    const std::string csv = ResultsCsv(command, teachersLog, why);
+    if (!why.empty())
+        return why;
+    const LessonFigures figures = CheckLessonCsv(csv, plan, lesson.steps);
+    std::printf("ULMARIKA_LESSON_SEED=%u: %d pupils, right %d / wrong %d / no count %d, %d rows\n",
+                plan.seed, plan.pupils, figures.right, figures.wrong, figures.noCount,
+                figures.rows);
+    if (figures.right != plan.pupils)
+        return figures.firstWrong + replay;
+    if (figures.rows != plan.pupils)
+        return std::to_string(figures.rows) + " rows for " + std::to_string(plan.pupils) +
+               " pupils" + replay;
+    return {};
 }
 
 const char* OrderName(LessonPlan::Order order) {

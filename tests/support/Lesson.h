@@ -59,13 +59,9 @@ LessonFigures CheckLessonCsv(const std::string& csv, const LessonPlan& plan,
 std::string ResultsCsv(const std::string& command, const std::string& log, std::string& why);
 
 // A lesson run, then read back with the command from the log where the teacher reads it; the
-// figures are printed with the seed that replays it.
-struct LessonRead {
-    std::string failure; // the lesson's or the command's
-    LessonFigures figures;
-    std::string replay; // "ULMARIKA_LESSON_SEED=..."
-};
-LessonRead TeachAndRead(const LessonPlan& plan, const std::string& command,
-                        const std::string& teachersLog);
+// figures are printed with the seed that replays it. Returns what is wrong (a step that
+// failed, a pupil not shown once with their own counts, with the seed), or an empty text.
+std::string TeachAndRead(const LessonPlan& plan, const std::string& command,
+                         const std::string& teachersLog);
 
 const char* OrderName(LessonPlan::Order order);
