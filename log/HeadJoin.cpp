@@ -63,7 +63,12 @@ void HeadJoin::Shut(std::unordered_map<std::string, Sequence>::iterator open) {
 }
 
 void HeadJoin::Pass(const LogRecord& record) {
-    // One record reused for every record passed on, so that passing costs no allocation.
+    if (record.Number == passed_ + 1) {
+        ++passed_; // nothing joined before it: its number stands
+        next_.Record(record);
+        return;
+    }
+    // One record reused for every record renumbered, so that passing costs no allocation.
     passing_ = record;
     passing_.Number = ++passed_;
     next_.Record(passing_);
@@ -77,9 +82,10 @@ void HeadJoin::Release() {
                 return;
             Shut(open_.find(std::get<LogRecord>(front.item).Participant));
         }
-        if (const auto* record = std::get_if<LogRecord>(&front.item)) {
+        if (auto* record = std::get_if<LogRecord>(&front.item)) {
             cost_ -= Cost(*record);
-            Pass(*record);
+            record->Number = ++passed_;
+            next_.Record(*record);
         } else {
             next_.Note(std::get<LogNote>(front.item));
         }
