@@ -257,8 +257,9 @@ TEST_P(FailedThenFinished, TheCountLandsOnAWholeRecordOfThisRun) {
     const ThenFinish& row = GetParam();
     WriteBytes(drive.Log(), Earlier);
     const auto registration = [] { OpenHeader(Path, std::string(200, 'S'), "Ivan"); };
-    if (row.failing == Operation::Finish)
+    if (row.failing == Operation::Finish) {
         ASSERT_EQ(CodeOf(registration), 0);
+    }
     ArmFault(drive.Log(), row.call, EIO, row.nth);
     EXPECT_GT(CodeOf(row.failing == Operation::Register ? std::function<void()>(registration)
                                                         : [] { AppendScore(Path, 7); }),
