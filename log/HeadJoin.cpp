@@ -11,9 +11,13 @@ void HeadJoin::Record(const LogRecord& record) {
     const auto open = open_.find(record.Participant);
     const bool whole = record.How == LogRecord::Reading::Whole;
     if (whole && !record.Finishes.empty() && open != open_.end()) {
-        auto& earlier = std::get<LogRecord>(held_[open->second - first_].item);
-        // Counts that fall are another run's.
-        if (earlier.Finishes.empty() || record.Finishes.front() >= earlier.Finishes.back()) {
+        Held& held = held_[open->second - first_];
+        auto& earlier = std::get<LogRecord>(held.item);
+        // A finish writes the head again only where another record came after the pupil's:
+        // one right after it is another run, as are counts that fall.
+        if (record.Number != held.last + 1 &&
+            (earlier.Finishes.empty() || record.Finishes.front() >= earlier.Finishes.back())) {
+            held.last = record.Number;
             cost_ -= Cost(earlier);
             earlier.Finishes.insert(earlier.Finishes.end(), record.Finishes.begin(),
                                     record.Finishes.end());
@@ -29,7 +33,7 @@ void HeadJoin::Record(const LogRecord& record) {
     // that wait, as on a class's log, where it may be a first finish on the head itself.
     if (whole && (record.Finishes.empty() || !held_.empty())) {
         open_.emplace(record.Participant, first_ + held_.size());
-        Hold({record, true});
+        Hold({record, true, record.Number});
     } else if (held_.empty()) {
         Pass(record);
         return;

@@ -17,7 +17,8 @@
 // order; the records passed on are numbered from 1 in that order.
 //
 // A record takes repeats until the same names stand again in a record that does not continue
-// it (a new head, counts that fall below its last: a run's never fall), or the end. What
+// it (a new head; a record right after its own last, which a finish would have continued
+// instead; counts that fall below its last, as a run's never do), or the end. What
 // comes after it waits behind it, up to heldBytes: past that the oldest is passed on as it
 // then stands. So memory is bounded whatever the log holds, and a log no class shared, whose
 // every record has its counts, is passed on at once.
@@ -36,7 +37,8 @@ public:
 private:
     struct Held {
         std::variant<LogRecord, LogNote> item;
-        bool open = false; // a head that may still take repeats
+        bool open = false;    // a record that may still take repeats
+        std::size_t last = 0; // the log's number of its last record, repeats included
     };
     using Sequence = std::size_t; // a held item's place among all ever held
 
