@@ -1,5 +1,6 @@
 #include "log/HeadJoin.h"
 
+#include <algorithm>
 #include <utility>
 
 std::size_t HeadJoin::Cost(const LogRecord& record) {
@@ -11,8 +12,8 @@ void HeadJoin::Record(const LogRecord& record) {
     const auto open = open_.find(record.Participant);
     const bool whole = record.How == LogRecord::Reading::Whole;
     if (whole && !record.Finishes.empty() && open != open_.end()) {
-        Held& held = held_[open->second - first_];
-        auto& earlier = std::get<LogRecord>(held.item);
+        Held& held = At(open->second);
+        LogRecord& earlier = held.record;
         // A finish writes the head again only where another record came after the pupil's:
         // one right after it is another run, as are counts that fall.
         if (record.Number != held.last + 1 &&
@@ -31,38 +32,56 @@ void HeadJoin::Record(const LogRecord& record) {
         Shut(open); // a new run under the same names: the earlier record takes no more
     // A head without counts waits for its repeats; so does a record with counts among records
     // that wait, as on a class's log, where it may be a first finish on the head itself.
-    if (whole && (record.Finishes.empty() || !held_.empty())) {
-        open_.emplace(record.Participant, first_ + held_.size());
-        Hold({record, true, record.Number});
-    } else if (held_.empty()) {
+    if (whole && (record.Finishes.empty() || held_ > 0)) {
+        open_.emplace(record.Participant, first_ + held_);
+        Hold(record, true);
+    } else if (held_ == 0) {
         Pass(record);
         return;
     } else {
-        Hold({record, false});
+        Hold(record, false);
     }
     Release();
 }
 
 void HeadJoin::Note(const LogNote& note) {
-    Hold({note, false});
+    Held& slot = Back();
+    slot.note = note;
+    slot.open = false;
+    ++held_;
     Release();
 }
 
 void HeadJoin::End() {
     open_.clear();
-    for (Held& held : held_)
-        held.open = false;
+    for (std::size_t i = 0; i < held_; ++i)
+        At(first_ + i).open = false;
     Release();
 }
 
-void HeadJoin::Hold(Held held) {
-    if (const auto* record = std::get_if<LogRecord>(&held.item))
-        cost_ += Cost(*record);
-    held_.push_back(std::move(held));
+HeadJoin::Held& HeadJoin::Back() {
+    if (held_ == ring_.size()) {
+        std::vector<Held> grown(std::max<std::size_t>(16, 2 * ring_.size()));
+        for (std::size_t i = 0; i < held_; ++i)
+            grown[i] = std::move(At(first_ + i));
+        ring_ = std::move(grown);
+        front_ = 0;
+    }
+    return At(first_ + held_);
+}
+
+void HeadJoin::Hold(const LogRecord& record, bool open) {
+    Held& slot = Back();
+    slot.record = record;
+    slot.note.reset();
+    slot.open = open;
+    slot.last = record.Number;
+    ++held_;
+    cost_ += Cost(record);
 }
 
 void HeadJoin::Shut(std::unordered_map<std::string, Sequence>::iterator open) {
-    held_[open->second - first_].open = false;
+    At(open->second).open = false;
     open_.erase(open);
 }
 
@@ -79,21 +98,22 @@ void HeadJoin::Pass(const LogRecord& record) {
 }
 
 void HeadJoin::Release() {
-    while (!held_.empty()) {
-        Held& front = held_.front();
+    while (held_ > 0) {
+        Held& front = ring_[front_];
         if (front.open) {
             if (cost_ <= heldBytes_)
                 return;
-            Shut(open_.find(std::get<LogRecord>(front.item).Participant));
+            Shut(open_.find(front.record.Participant));
         }
-        if (auto* record = std::get_if<LogRecord>(&front.item)) {
-            cost_ -= Cost(*record);
-            record->Number = ++passed_;
-            next_.Record(*record);
+        if (front.note) {
+            next_.Note(*front.note);
         } else {
-            next_.Note(std::get<LogNote>(front.item));
+            cost_ -= Cost(front.record);
+            front.record.Number = ++passed_;
+            next_.Record(front.record);
         }
-        held_.pop_front();
+        front_ = (front_ + 1) % ring_.size();
+        --held_;
         ++first_;
     }
 }

@@ -3,10 +3,10 @@
 #include "log/ResultLogReader.h"
 
 #include <cstddef>
-#include <deque>
+#include <optional>
 #include <string>
 #include <unordered_map>
-#include <variant>
+#include <vector>
 
 // Passes a log's records on to another sink with each participant once. Where a class shares
 // one log, a pupil's head stands without counts among the others' and each finish comes later
@@ -35,16 +35,22 @@ public:
     void End();
 
 private:
+    // Slots of a ring that keep their storage from record to record, so that holding a record
+    // costs no allocation once the ring has grown to what the log needs.
     struct Held {
-        std::variant<LogRecord, LogNote> item;
-        bool open = false;    // a record that may still take repeats
-        std::size_t last = 0; // the log's number of its last record, repeats included
+        LogRecord record;
+        std::optional<LogNote> note; // a note in its place among the records
+        bool open = false;           // a record that may still take repeats
+        std::size_t last = 0;        // the log's number of its last record, repeats included
     };
     using Sequence = std::size_t; // a held item's place among all ever held
 
     static std::size_t Cost(const LogRecord& record);
-    void Hold(Held held);
-    // The head takes no more repeats.
+    Held& At(Sequence sequence) { return ring_[(front_ + sequence - first_) % ring_.size()]; }
+    // The next free slot, at the back.
+    Held& Back();
+    void Hold(const LogRecord& record, bool open);
+    // The record takes no more repeats.
     void Shut(std::unordered_map<std::string, Sequence>::iterator open);
     void Pass(const LogRecord& record);
     // Passes on what no later record can change, and the oldest heads while too much is held.
@@ -52,10 +58,12 @@ private:
 
     LogSink& next_;
     const std::size_t heldBytes_;
-    std::deque<Held> held_;
-    Sequence first_ = 0; // of held_.front()
+    std::vector<Held> ring_;
+    std::size_t front_ = 0; // the slot of the oldest held
+    std::size_t held_ = 0;  // how many are held
+    Sequence first_ = 0;    // of the oldest held
     std::size_t cost_ = 0;
-    std::unordered_map<std::string, Sequence> open_; // participant: its open head
+    std::unordered_map<std::string, Sequence> open_; // participant: its open record
     std::size_t passed_ = 0;
     LogRecord passing_;
 };
