@@ -1,6 +1,7 @@
 // A class at once: every pupil's copy of the program registers at the same instant, then
 // finishes at the same instant, on one log. Prints how many were refused, whether every
-// record is whole, and the time until the last is on the disk. Each folder given is one lab
+// record is whole, how many counts are on their own pupil's record, and the time until the
+// last is on the disk. Each folder given is one lab
 // machine's drive C; all of them must be the same shared folder.
 //
 //     class_at_once_bench [--check] [--pupils N] [--rounds R] FOLDER...
@@ -86,8 +87,13 @@ int main(int argc, char** argv) {
             ++codes[s.code];
     for (const auto& [code, count] : codes)
         std::printf("  refused with code %d: %d\n", code, count);
+    const std::string bytes = Read(log);
     const std::string fault =
-        run.failure.empty() ? CheckClassLog(Read(log), Before, plan, run) : run.failure;
+        run.failure.empty() ? CheckClassLog(bytes, Before, plan, run) : run.failure;
+    const CountsLanded landed =
+        WhereCountsLanded(std::string_view(bytes).substr(std::min(Before.size(), bytes.size())));
+    std::printf("  counts on their own pupil's record: %d of %d\n", landed.own,
+                landed.own + landed.other);
     std::printf("  log: %s\n", fault.empty() ? "every record whole, each once" : fault.c_str());
     return check && (!fault.empty() || run.Refused() > 0) ? 1 : 0;
 }

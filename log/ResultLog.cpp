@@ -1,8 +1,21 @@
 #include "log/ResultLog.h"
 
+#include "log/OwnRecord.h"
+
 TextFile LogFile;
 
+namespace {
+
+OwnRecord ThisRun;
+
+} // namespace
+
+void ForgetOwnRecord() {
+    ThisRun.Forget();
+}
+
 void OpenHeader(const std::string& path, const std::string& surname, const std::string& firstName) {
+    ThisRun.Registering(surname, firstName);
     LogFile.Assign(path);
     if (!FileExists(path)) {
         LogFile.Rewrite();
@@ -23,6 +36,7 @@ void OpenHeader(const std::string& path, const std::string& surname, const std::
     LogFile.Check();
     LogFile.Close();
     LogFile.Check();
+    ThisRun.Wrote(LogFile.EndFound(), ThisRun.Head());
 }
 
 void AppendScore(const std::string& path, std::int32_t count) {
@@ -31,8 +45,12 @@ void AppendScore(const std::string& path, std::int32_t count) {
     LogFile.Assign(path);
     LogFile.Append();
     LogFile.Check();
+    // Where another copy has written since, the digits go on a record of this run's own.
+    const std::string_view head = ThisRun.HeadBefore(LogFile.EndFound());
+    LogFile.WriteText(head);
     LogFile.WriteInteger(count);
     LogFile.Check();
     LogFile.Close();
     LogFile.Check();
+    ThisRun.Wrote(LogFile.EndFound(), std::string(head) + std::to_string(count));
 }

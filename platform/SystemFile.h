@@ -18,10 +18,13 @@ namespace SystemFile {
 // flags: as for open(2), without O_CREAT.
 OpenedFile OpenLocked(const std::string& hostPath, int flags, Creation creation);
 
-// What an open file is: only a regular file has an end to look at and a size.
+// What an open file is: only a regular file has an end to look at, a size and an identity.
 struct Extent {
     bool regular = false;
     std::uint64_t size = 0;
+    // Which file it is: device and inode, or volume serial number and file index.
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
 };
 int Measure(int fd, Extent& extent);
 

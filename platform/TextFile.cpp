@@ -21,11 +21,13 @@ TextFile::~TextFile() {
 void TextFile::Assign(std::string path) {
     Release();
     error_ = 0;
+    end_ = {};
     path_ = std::move(path);
 }
 
 int TextFile::OpenLocked(int flags, Creation creation) {
     Release();
+    end_ = {};
     const auto host = HostPath(path_);
     if (!host) {
         Fail(IoCode::PathNotFound);
@@ -35,6 +37,16 @@ int TextFile::OpenLocked(int flags, Creation creation) {
     if (opened.fd < 0)
         Fail(opened.code);
     return opened.fd;
+}
+
+void TextFile::EndAt(std::uint64_t volume, std::uint64_t index, std::uint64_t size,
+                     std::string_view last) noexcept {
+    end_.Seen = true;
+    end_.Volume = volume;
+    end_.Index = index;
+    end_.Size = size;
+    end_.LastSize = std::min(last.size(), end_.Last.size());
+    std::copy_n(last.end() - end_.LastSize, end_.LastSize, end_.Last.data());
 }
 
 void TextFile::Rewrite() {
@@ -58,8 +70,12 @@ void TextFile::Append() {
 // Only a regular file has an end; a device or pipe is written where it stands.
 void TextFile::CutAtMarker() {
     SystemFile::Extent extent;
-    if (!Succeeded(SystemFile::Measure(fd_, extent)) || !extent.regular || extent.size == 0)
+    if (!Succeeded(SystemFile::Measure(fd_, extent)) || !extent.regular)
         return;
+    if (extent.size == 0) {
+        EndAt(extent.volume, extent.index, 0, {});
+        return;
+    }
     std::array<char, TextTail::Window> tail;
     const std::uint64_t want = std::min<std::uint64_t>(extent.size, tail.size());
     const std::uint64_t start = extent.size - want;
@@ -68,8 +84,13 @@ void TextFile::CutAtMarker() {
             SystemFile::ReadAt(fd_, start, tail.data(), static_cast<std::size_t>(want), got)))
         return;
     const std::size_t cut = TextTail::CutAt(std::string_view(tail.data(), got));
-    if (cut != std::string_view::npos && Succeeded(SystemFile::Truncate(fd_, start + cut)))
+    const std::size_t kept = cut == std::string_view::npos ? got : cut;
+    if (cut != std::string_view::npos) {
+        if (!Succeeded(SystemFile::Truncate(fd_, start + cut)))
+            return;
         changed_ = true;
+    }
+    EndAt(extent.volume, extent.index, start + kept, std::string_view(tail.data(), kept));
 }
 
 void TextFile::WriteText(std::string_view text) {

@@ -53,6 +53,24 @@ public:
     // so a failure never leaves it open (and locked) for the rest of the run.
     void Check();
 
+    // What the last Append found at the file's end, after its cut: which file it is, where
+    // writing goes on, and the bytes just before that point. A writer tells from it whether the
+    // file still ends where its own last write left it.
+    struct FileEnd {
+        bool Seen = false; // false: no ordinary file was looked at (none opened, or a device)
+        // Which file: device and inode, or volume serial number and file index.
+        std::uint64_t Volume = 0;
+        std::uint64_t Index = 0;
+        std::uint64_t Size = 0;
+        // The last bytes before Size, as many as the look read (TextTail::Window, or the whole
+        // file).
+        std::array<char, TextTail::Window> Last{};
+        std::size_t LastSize = 0;
+
+        std::string_view Tail() const noexcept { return {Last.data(), LastSize}; }
+    };
+    const FileEnd& EndFound() const noexcept { return end_; }
+
     bool IsOpen() const noexcept { return fd_ >= 0; }
     // Bytes waiting in the buffer.
     std::size_t Buffered() const noexcept { return used_; }
@@ -61,6 +79,9 @@ private:
     // Closes what an earlier open left, then opens the bound path; -1 when that failed.
     int OpenLocked(int flags, Creation creation);
     void CutAtMarker();
+    // Records what CutAtMarker found: the file, and the bytes that end at size.
+    void EndAt(std::uint64_t volume, std::uint64_t index, std::uint64_t size,
+               std::string_view last) noexcept;
     bool Flush();
     void TakeBack(std::size_t written);
     void Release();
@@ -79,6 +100,7 @@ private:
     bool changed_ = false;
     std::size_t used_ = 0;
     std::array<char, BufferSize> buffer_{};
+    FileEnd end_;
 };
 
 // True when an entry of that name exists and is not a folder. Looks at the name alone and

@@ -1,5 +1,7 @@
 #include "results/LogStream.h"
 
+#include "log/HeadJoin.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -32,7 +34,9 @@ private:
 Streamed StreamLog(ReadOnlyFile& file, LogSink& sink, std::size_t limit) {
     Streamed streamed;
     NotesLast notes(sink);
-    ResultLogReader reader(notes);
+    // A pupil on a log the class shares is shown once, with the finishes of the head's repeats.
+    HeadJoin join(notes);
+    ResultLogReader reader(join);
     const auto buffer = std::make_unique<char[]>(Piece);
     const bool heldAtStart = file.HeldByWriter();
     while (streamed.bytes < limit) {
@@ -49,6 +53,7 @@ Streamed StreamLog(ReadOnlyFile& file, LogSink& sink, std::size_t limit) {
     if (!streamed.ok)
         return streamed;
     reader.End();
+    join.End();
     notes.Give();
     if (heldAtStart || file.HeldByWriter())
         sink.Note({LogNote::Kind::BeingWritten, 0, 0, {}});

@@ -15,9 +15,10 @@ struct Streamed {
 };
 
 // Reads an open log from where it stands to its end, or to at most limit bytes, a piece at a
-// time, into the sink: each record as it is certain, then, once the file is read, the notes
-// in the order the reader gave them, the last one telling whether a writer held the file at
-// the start or the end of the reading. Every output takes the records from here.
+// time, into the sink: each participant once (HeadJoin.h) as soon as it is certain, then, once
+// the file is read, the notes in the order the reader gave them, the last one telling whether a
+// writer held the file at the start or the end of the reading. Every output takes the records
+// from here.
 Streamed StreamLog(ReadOnlyFile& file, LogSink& sink, std::size_t limit = WholeFile);
 
 // Why the file is not open, in one line: the system's reason, or what the path names instead.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -64,9 +65,11 @@ OpenedFile OpenLocked(const std::string& hostPath, int flags, Creation creation)
 // business; see the README.) A local file system answers from memory all the same.
 int Measure(int fd, Extent& extent) {
     struct statx st {};
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_SIZE, &st) != 0)
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_SIZE | STATX_INO,
+                &st) != 0)
         return LastError();
-    extent = {S_ISREG(st.stx_mode), st.stx_size};
+    extent = {S_ISREG(st.stx_mode), st.stx_size, makedev(st.stx_dev_major, st.stx_dev_minor),
+              st.stx_ino};
     return 0;
 }
 

@@ -53,10 +53,12 @@ int Measure(int fd, Extent& extent) {
         extent = {};
         return 0;
     }
+    BY_HANDLE_FILE_INFORMATION info{};
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(handle, &size))
+    if (!::GetFileInformationByHandle(handle, &info) || !::GetFileSizeEx(handle, &size))
         return LastError();
-    extent = {true, static_cast<std::uint64_t>(size.QuadPart)};
+    extent = {true, static_cast<std::uint64_t>(size.QuadPart), info.dwVolumeSerialNumber,
+              (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
     return 0;
 }
 

@@ -45,11 +45,18 @@ void CutTail(std::string& file) {
     }
 }
 
+// This run's record head, and the log's size once this run last wrote: a cut into the record
+// leaves the log no longer ending with it, and the next count comes after the head again.
+std::optional<std::string> ownHead;
+std::optional<std::size_t> ownEnd;
+
 void ModelHeader(File& file, const std::string& surname, const std::string& firstName) {
     if (!file)
         file = std::string();
     CutTail(*file);
-    *file += "\r\n" + surname + " " + firstName + " ";
+    ownHead = "\r\n" + surname + " " + firstName + " ";
+    *file += *ownHead;
+    ownEnd = file->size();
 }
 
 // False: the step must fail with "file not found".
@@ -57,7 +64,10 @@ bool ModelScore(File& file, std::int32_t count) {
     if (!file)
         return false;
     CutTail(*file);
+    if (ownHead && file->size() != ownEnd)
+        *file += *ownHead;
     *file += std::to_string(count);
+    ownEnd = file->size();
     return true;
 }
 
@@ -150,6 +160,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     File expected;
+    ForgetOwnRecord();
+    ownHead.reset();
+    ownEnd.reset();
     if (input.ConsumeBool())
         expected = input.ConsumeRandomLengthString(MaxExisting);
     WriteLog(expected);

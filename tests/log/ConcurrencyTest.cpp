@@ -110,20 +110,38 @@ TEST(Concurrency, EveryOperationIsWholeOrRefusedWithSharingViolation) {
         EXPECT_EQ(lines, OperationsEach) << "process " << p << " ran out of time";
     }
 
-    // The file is exactly the successful pieces, each whole, each process's in its order.
+    // The file is exactly the successful pieces, each whole, each process's in its order,
+    // and each count on the record of its process's registration before it: after that head,
+    // written again by the finish where another record had come after it.
     const std::string log = ReadBytes(drive.Log());
     const std::regex piece(R"(^(\r\nS\d+x\d+ F\d+x\d+ |1\d{9}))");
     std::vector<int> last(Processes, -1);
     std::size_t at = 0;
     int found = 0;
+    std::string record;    // the head the bytes now follow
+    bool repeated = false; // written again, so a count must follow it
     while (at < log.size()) {
         std::smatch match;
         const std::string rest = log.substr(at, 64);
         ASSERT_TRUE(std::regex_search(rest, match, piece))
             << "unexpected bytes at offset " << at << ": " << rest;
+        const bool head = match.str().front() == '\r';
+        ASSERT_FALSE(repeated && head) << "a head written again with no count at offset " << at;
         const auto known = expected.find(match.str());
+        if (head && known == expected.end()) {
+            record = match.str();
+            repeated = true;
+            at += match.length();
+            continue;
+        }
         ASSERT_NE(known, expected.end()) << "a piece nobody wrote: " << match.str();
         const auto [p, i] = known->second;
+        if (head)
+            record = match.str();
+        else
+            EXPECT_EQ(record, "\r\n" + Surname(p, i - 1) + " " + FirstName(p, i - 1) + " ")
+                << "the count of process " << p << ", operation " << i << " at offset " << at;
+        repeated = false;
         EXPECT_GT(i, last[static_cast<std::size_t>(p)]) << "process " << p << " out of order";
         last[static_cast<std::size_t>(p)] = i;
         expected.erase(known);

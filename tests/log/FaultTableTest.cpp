@@ -159,6 +159,7 @@ private:
 
 class FaultTable : public ::testing::TestWithParam<Row> {
 protected:
+    void SetUp() override { ForgetOwnRecord(); }
     void TearDown() override {
         DisarmFault();
         SetInodeFlag(drive.Log(), InodeFlag::AppendOnly, false);
@@ -213,6 +214,63 @@ TEST_P(FaultTable, FailsWithItsCodeAndLeavesTheLogAsItsRulesSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCall, FaultTable, ::testing::ValuesIn(Rows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A step that failed, then the pupil's next finish: the count lands on a whole record of this
+// run, whatever the failure left in the log.
+struct ThenFinish {
+    const char* name;
+    Operation failing; // a finish fails after a registration that went through
+    SystemCall call;
+    int nth;
+    std::string expected;
+};
+
+const std::string LongHead = "\r\n" + std::string(200, 'S') + " Ivan ";
+
+const ThenFinish ThenFinishRows[] = {
+    // Blocks of 128 bytes already written stay; the finish writes the head again whole.
+    {"RegistrationCutShortAfterItsFirstBlock", Operation::Register, SystemCall::Write, 2,
+     Earlier + LongHead.substr(0, 128) + LongHead + "7"},
+    {"RegistrationWhoseHeadLandedButNotItsFlush", Operation::Register, SystemCall::Fdatasync, 1,
+     Earlier + LongHead + LongHead + "7"},
+    // A failed write takes its bytes back: the retry finds the record last as it was.
+    {"FinishWhoseWriteFailed", Operation::Finish, SystemCall::Write, 1, Earlier + LongHead + "7"},
+    // The count is in the log though the pupil was told it failed: the retry writes it again
+    // on the head written again, and the reader joins both to the pupil.
+    {"FinishWhoseCountLandedButNotItsFlush", Operation::Finish, SystemCall::Fdatasync, 1,
+     Earlier + LongHead + "7" + LongHead + "7"},
+};
+
+void PrintTo(const ThenFinish& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class FailedThenFinished : public ::testing::TestWithParam<ThenFinish> {
+protected:
+    void SetUp() override { ForgetOwnRecord(); }
+    void TearDown() override { DisarmFault(); }
+    TempDrive drive;
+};
+
+TEST_P(FailedThenFinished, TheCountLandsOnAWholeRecordOfThisRun) {
+    const ThenFinish& row = GetParam();
+    WriteBytes(drive.Log(), Earlier);
+    const auto registration = [] { OpenHeader(Path, std::string(200, 'S'), "Ivan"); };
+    if (row.failing == Operation::Finish) {
+        ASSERT_EQ(CodeOf(registration), 0);
+    }
+    ArmFault(drive.Log(), row.call, EIO, row.nth);
+    EXPECT_GT(CodeOf(row.failing == Operation::Register ? std::function<void()>(registration)
+                                                        : [] { AppendScore(Path, 7); }),
+              0);
+    EXPECT_TRUE(FaultDelivered());
+    DisarmFault();
+    EXPECT_EQ(CodeOf([] { AppendScore(Path, 7); }), 0);
+    EXPECT_TRUE(FileHolds(drive.Log(), row.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailedThenFinished, ::testing::ValuesIn(ThenFinishRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The open to append fails on its own, before any check: it must not keep the file open

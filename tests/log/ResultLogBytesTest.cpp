@@ -1,9 +1,12 @@
 #include "log/ResultLog.h"
+#include "platform/HostPath.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -39,8 +42,35 @@ std::string WithMarkers(std::size_t size, std::initializer_list<std::size_t> off
     return bytes;
 }
 
+std::string LogOnDisk() {
+    return HostPath(Path).value();
+}
+
+// Another copy of the program, or another program, adding to the log: bytes at its end.
+void Add(std::string_view bytes) {
+    std::ofstream(LogOnDisk(), std::ios::binary | std::ios::app)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The log put back as another file holding the same bytes, as a restore from a copy does.
+void ReplaceByACopy() {
+    const std::string log = LogOnDisk();
+    std::filesystem::copy_file(log, log + ".copy");
+    std::filesystem::rename(log + ".copy", log);
+}
+
+// The same number of bytes, the last of them different.
+void OverwriteLastByte(char c) {
+    std::fstream file(LogOnDisk(), std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(-1, std::ios::end);
+    file.put(c);
+}
+
+const std::string OtherHead = "\r\nSidorova Olga ";
+
 class ResultLogBytes : public ::testing::TestWithParam<BytesCase> {
 protected:
+    void SetUp() override { ForgetOwnRecord(); }
     TempDrive drive;
 };
 
@@ -92,6 +122,74 @@ const BytesCase Cases[] = {
     {"SecondRunAddsASecondRecord", Head + "4", [] { OpenHeader(Path, "Sidorova", "Olga"); },
      Head + "4\r\nSidorova Olga "},
     {"FinishBeforeRegistrationAppendsNothing", "earlier"s, [] { AppendScore("", 3); }, "earlier"},
+    // Other copies on the same log: a finish lands on this run's own record, written again
+    // where the log no longer ends with it.
+    {"FinishAfterAnotherRegistrationRepeatsTheHead", std::nullopt,
+     [] {
+         PetrovIvan();
+         Add(OtherHead);
+         AppendScore(Path, 7);
+         AppendScore(Path, 8);
+     },
+     Head + OtherHead + Head + "78"},
+    {"FinishAfterAnotherFinishRepeatsTheHeadAgain", std::nullopt,
+     [] {
+         PetrovIvan();
+         Add(OtherHead);
+         AppendScore(Path, 7);
+         Add("5");
+         AppendScore(Path, 8);
+     },
+     Head + OtherHead + Head + "75" + Head + "8"},
+    {"MarkerAfterTheRecordIsCutAndTheCountFollowsIt", std::nullopt,
+     [] {
+         PetrovIvan();
+         Add("\x0E left by a crash");
+         AppendScore(Path, 7);
+     },
+     Head + "7"},
+    {"CutAtTheRegistrationThenAFinish", WithMarkers(200, {150}),
+     [] {
+         PetrovIvan();
+         AppendScore(Path, 7);
+     },
+     std::string(150, 'a') + Head + "7"},
+    {"MarkerAfterAnotherRecordLeavesItLast", std::nullopt,
+     [] {
+         PetrovIvan();
+         Add(OtherHead + "5\x0E left by a crash");
+         AppendScore(Path, 7);
+     },
+     Head + OtherHead + "5" + Head + "7"},
+    {"AnotherProgramsBytesAfterTheRecord", std::nullopt,
+     [] {
+         PetrovIvan();
+         Add("x");
+         AppendScore(Path, 7);
+     },
+     Head + "x" + Head + "7"},
+    {"SameSizeWithOtherLastBytes", std::nullopt,
+     [] {
+         PetrovIvan();
+         OverwriteLastByte('_');
+         AppendScore(Path, 7);
+     },
+     "\r\nPetrov Ivan_" + Head + "7"},
+    {"LogReplacedByACopy", std::nullopt,
+     [] {
+         PetrovIvan();
+         ReplaceByACopy();
+         AppendScore(Path, 7);
+     },
+     Head + Head + "7"},
+    {"HeadOver128BytesRepeatedWhole", std::nullopt,
+     [] {
+         OpenHeader(Path, std::string(150, 'S'), "F");
+         Add(OtherHead);
+         AppendScore(Path, 7);
+         AppendScore(Path, 8);
+     },
+     "\r\n" + std::string(150, 'S') + " F " + OtherHead + "\r\n" + std::string(150, 'S') + " F 78"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ResultLogBytes, ::testing::ValuesIn(Cases),

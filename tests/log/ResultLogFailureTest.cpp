@@ -132,7 +132,8 @@ TEST_F(ResultLogFailure, AFailedWriteDoesNotLockTheLogForTheRestOfTheRun) {
         return outcomes;
     });
     EXPECT_EQ(result, "10027 I/O error 10027 | ok");
-    EXPECT_TRUE(FileHolds(drive.Log(), Head + "5"));
+    // The count belongs to the names of the registration that failed: it comes on their head.
+    EXPECT_TRUE(FileHolds(drive.Log(), Head + "\r\n" + std::string(200, 'S') + " I 5"));
 }
 
 TEST_F(ResultLogFailure, TooFewFileDescriptors) {

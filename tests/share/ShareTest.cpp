@@ -7,6 +7,7 @@
 #include "platform/SharingWait.h"
 #include "tests/support/ClassAtOnce.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/Lesson.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/Outcome.h"
 #include "tests/support/TempDrive.h"
@@ -88,12 +89,11 @@ class LockAcrossMachines : public ShareTest, public ::testing::WithParamInterfac
 // gets I/O error 32 once the wait is over, one that lets go within it lets the other through.
 TEST_P(LockAcrossMachines, KeepsTheOtherMachineOutUntilItLetsGo) {
     const Direction& d = GetParam();
-    Use(d.first);
+    Use(d.second);
     ASSERT_EQ(Outcome([] { OpenHeader(Path, "Ivanov", "Ivan"); }), "ok");
     {
         LockHolder holder(LogOn(d.first));
         ASSERT_TRUE(holder.Holding());
-        Use(d.second);
         const auto start = Clock::now();
         EXPECT_EQ(Outcome([] { AppendScore(Path, 6); }), "32 I/O error 32");
         EXPECT_GE(Clock::now() - start, SharingWaitLimit);
@@ -161,7 +161,8 @@ TEST_P(CutAcrossMachines, SeesAMarkerTheOtherMachineJustWrote) {
         Use(row.looker);
         ASSERT_EQ(Outcome([] { AppendScore(Path, 7); }), "ok");
         const std::string server = OnServer();
-        const std::string tail = "\r\n" + name + " I 57";
+        // The other program's "5" followed the record, so the count comes on its head again.
+        const std::string tail = "\r\n" + name + " I 5\r\n" + name + " I 7";
         if (!server.ends_with(tail)) {
             ++missed;
             ADD_FAILURE() << "round " << round << ": the cut was missed; the server holds \""
@@ -195,6 +196,26 @@ TEST_F(ShareTest, WritersOnBothMachinesKeepEveryRecordWhole) {
             std::cout << ' ' << run.LastDoneMs(round, phase) << " ms";
     std::cout << '\n';
 }
+
+// A lesson on one log of the share: the pupils at machines a and b, one step at a time in an
+// order drawn from a printed seed; the teacher reads the log through machine d.
+class LessonOnTheShare : public ShareTest,
+                         public ::testing::WithParamInterface<LessonPlan::Order> {};
+
+TEST_P(LessonOnTheShare, EveryPupilIsShownOnceWithTheirOwnCounts) {
+    if (!Mounted(Machine('d')))
+        GTEST_SKIP() << "machine d is not mounted";
+    LessonPlan plan;
+    plan.machines = {DriveOf('a'), DriveOf('b')};
+    plan.order = GetParam();
+    plan.seed = LessonSeed();
+    EXPECT_EQ(TeachAndRead(plan, ULMARIKA_RESULTS_COMMAND, LogOn('d')), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Share, LessonOnTheShare,
+                         ::testing::Values(LessonPlan::Order::RegisterFirst,
+                                           LessonPlan::Order::Spread),
+                         [](const auto& info) { return std::string(OrderName(info.param)); });
 
 // Machine c's share goes away (a network fault, a mount that did not come up at boot): the
 // mount point is then an empty folder on the machine's own disk.

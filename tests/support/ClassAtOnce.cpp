@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -202,11 +203,29 @@ ClassRun RunClassAtOnce(const ClassPlan& plan) {
     return run;
 }
 
+namespace {
+
+// The pupil and round a ten-digit count or a head's surname tells.
+std::pair<int, int> OfCount(std::string_view digits) {
+    const long long count = std::stoll(std::string(digits));
+    return {static_cast<int>((count - PupilCount(0, 0)) / 1000), static_cast<int>(count % 1000)};
+}
+
+std::pair<int, int> OfHead(std::string_view head) {
+    // "\r\nP<pupil>r<round> ..."
+    const std::string text(head.substr(3));
+    const std::size_t r = text.find('r');
+    return {std::stoi(text.substr(0, r)), std::stoi(text.substr(r + 1))};
+}
+
+} // namespace
+
 std::string CheckClassLog(const std::string& log, const std::string& before, const ClassPlan& plan,
                           const ClassRun& run) {
     if (log.compare(0, before.size(), before) != 0)
         return "the bytes before the class are not kept";
-    // Each done step's piece, with its pupil and its place in that pupil's order.
+    // Each done step's piece, with its pupil and its place in that pupil's order. A finish
+    // whose pupil's record was no longer last wrote its head again: that head goes with it.
     std::map<std::string, std::pair<int, int>> expected;
     for (const PupilStep& s : run.steps) {
         if (s.code != 0)
@@ -217,10 +236,13 @@ std::string CheckClassLog(const std::string& log, const std::string& before, con
         expected[piece] = {s.pupil, s.round * 2 + static_cast<int>(s.phase)};
     }
     std::map<int, int> last;
+    std::optional<std::pair<int, int>> record; // whose record the bytes now lie in
+    bool repeated = false;                     // its head was written again by a finish
     std::size_t at = before.size();
     while (at < log.size()) {
         std::size_t end;
-        if (log.compare(at, 3, "\r\nP") == 0) {
+        const bool head = log.compare(at, 3, "\r\nP") == 0;
+        if (head) {
             // A head ends at its second space.
             const auto space = log.find(' ', at);
             end = space == std::string::npos ? space : log.find(' ', space + 1);
@@ -229,10 +251,25 @@ std::string CheckClassLog(const std::string& log, const std::string& before, con
             end = std::min(log.size(), at + 10);
         }
         const std::string piece = log.substr(at, end - at);
+        if (repeated && head)
+            return "a head written again with no count after it at offset " + std::to_string(at);
         const auto known = expected.find(piece);
+        if (head && known == expected.end()) {
+            // The head of a record that is not last any more, before a count of its own.
+            record = OfHead(piece);
+            repeated = true;
+            at = end;
+            continue;
+        }
         if (known == expected.end())
             return "bytes nobody wrote whole at offset " + std::to_string(at) + ": \"" +
                    log.substr(at, 40) + "\"";
+        if (head) {
+            record = OfHead(piece);
+        } else if (record != OfCount(piece)) {
+            return "a count on another pupil's record at offset " + std::to_string(at);
+        }
+        repeated = false;
         const auto [pupil, order] = known->second;
         if (last.contains(pupil) && last[pupil] >= order)
             return "pupil " + std::to_string(pupil) + "'s pieces out of order";
@@ -240,7 +277,30 @@ std::string CheckClassLog(const std::string& log, const std::string& before, con
         expected.erase(known);
         at = end;
     }
+    if (repeated)
+        return "the log ends with a head written again";
     if (!expected.empty())
         return std::to_string(expected.size()) + " steps reported done left nothing in the log";
     return {};
+}
+
+CountsLanded WhereCountsLanded(std::string_view log) {
+    CountsLanded landed;
+    std::optional<std::pair<int, int>> record;
+    std::size_t at = 0;
+    while (at < log.size()) {
+        if (log.compare(at, 3, "\r\nP") == 0) {
+            const std::size_t space = log.find(' ', log.find(' ', at) + 1);
+            if (space == std::string_view::npos)
+                break;
+            record = OfHead(log.substr(at, space - at));
+            at = space + 1;
+            continue;
+        }
+        if (at + 10 > log.size())
+            break;
+        (record == OfCount(log.substr(at, 10)) ? landed.own : landed.other)++;
+        at += 10;
+    }
+    return landed;
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A whole class on one log: one process per pupil, spread over the lab's machines (each a
@@ -45,7 +46,16 @@ std::int32_t PupilCount(int pupil, int round);
 ClassRun RunClassAtOnce(const ClassPlan& plan);
 
 // Checks a log after a run: the bytes it held before, then exactly the pieces of the steps
-// that were done, each whole and once, every pupil's in its order. Returns what is wrong, or
-// an empty text.
+// that were done, each whole and once, every pupil's in its order, and every count on its own
+// pupil's record (after that pupil's head, written again where the record was no longer
+// last). Returns what is wrong, or an empty text.
 std::string CheckClassLog(const std::string& log, const std::string& before, const ClassPlan& plan,
                           const ClassRun& run);
+
+// Of the counts in a log of a class (nothing before it), how many lie on their own pupil's
+// record and how many on another's.
+struct CountsLanded {
+    int own = 0;
+    int other = 0;
+};
+CountsLanded WhereCountsLanded(std::string_view log);

@@ -56,7 +56,8 @@ TEST_F(Sharing, AHeldLogRefusesEveryWriteWithCode32AndKeepsReaders) {
     }
     EXPECT_FALSE(ReadLog(drive.Log()).heldByWriter);
     EXPECT_EQ(Outcome([] { AppendScore(Path, 8); }), "ok") << "the holder's close ends it";
-    EXPECT_TRUE(FileHolds(drive.Log(), Head + "78"));
+    // The count belongs to the names of the refused registration, not to the record before.
+    EXPECT_TRUE(FileHolds(drive.Log(), Head + "7\r\nSidorova Olga 8"));
 }
 
 // The program's own open shares with readers only: a second copy cannot take the log while
