@@ -1,0 +1,147 @@
+#include "ui/teacher/ClassTable.h"
+
+#include "results/Decoded.h"
+#include "results/RecordText.h"
+
+namespace {
+
+const char* Heading(ClassColumn column) {
+    switch (column) {
+    case ClassColumn::Log:
+        return "Журнал";
+    case ClassColumn::Number:
+        return "№";
+    case ClassColumn::Participant:
+        return "Участник";
+    case ClassColumn::Result:
+        return "Результат";
+    case ClassColumn::Share:
+        return "Доля верных";
+    case ClassColumn::Finishes:
+        return "Завершения";
+    case ClassColumn::Note:
+        return "Примечание";
+    }
+    return "";
+}
+
+bool IsNumber(ClassColumn column) {
+    return column == ClassColumn::Number || column == ClassColumn::Result ||
+           column == ClassColumn::Share;
+}
+
+} // namespace
+
+ClassTable::ClassTable(ClassOrder& order, QStringList logNames, QObject* parent)
+    : QAbstractTableModel(parent), order_(order), logNames_(std::move(logNames)) {
+    if (logNames_.size() > 1)
+        columns_.push_back(ClassColumn::Log);
+    for (ClassColumn column : {ClassColumn::Number, ClassColumn::Participant, ClassColumn::Result,
+                               ClassColumn::Share, ClassColumn::Finishes, ClassColumn::Note})
+        columns_.push_back(column);
+}
+
+int ClassTable::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(order_.Size());
+}
+
+int ClassTable::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QString ClassTable::Text(RowRef ref, ClassColumn column) const {
+    const ClassModel& log = order_.Log(ref.log);
+    const auto result = log.Result(ref.row);
+    std::string text;
+    switch (column) {
+    case ClassColumn::Log:
+        return logNames_.value(static_cast<int>(ref.log));
+    case ClassColumn::Number:
+        return QString::number(log.Number(ref.row));
+    case ClassColumn::Participant:
+        AppendShown(text, log.Participant(ref.row));
+        break;
+    case ClassColumn::Result:
+        return result ? QString::number(*result) : QString();
+    case ClassColumn::Share:
+        return result ? QStringLiteral("%1%").arg(*result * 100 / HighestCount) : QString();
+    case ClassColumn::Finishes:
+        AppendFinishes(text, log.RecordAt(ref.row), Controls::AsPictures);
+        break;
+    case ClassColumn::Note:
+        AppendRecordNote(text, log.RecordAt(ref.row));
+        break;
+    }
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QVariant ClassTable::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= order_.Size())
+        return {};
+    const ClassColumn column = Column(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return Text(order_.At(static_cast<std::size_t>(index.row())), column);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignVCenter |
+                                   (IsNumber(column) ? Qt::AlignRight : Qt::AlignLeft));
+    default:
+        return {};
+    }
+}
+
+QVariant ClassTable::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 ||
+        static_cast<std::size_t>(section) >= columns_.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return QString::fromUtf8(Heading(Column(section)));
+    return {};
+}
+
+void ClassTable::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || static_cast<std::size_t>(column) >= columns_.size())
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The rows the view holds on to (its current row, the selection) follow their pupils.
+    const QModelIndexList held = persistentIndexList();
+    std::vector<RowRef> refs;
+    for (const QModelIndex& index : held)
+        refs.push_back(order_.At(static_cast<std::size_t>(index.row())));
+    order_.SortBy(Column(column),
+                  order == Qt::AscendingOrder ? Direction::Ascending : Direction::Descending);
+    QModelIndexList moved;
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        const auto place = order_.Find(refs[i]);
+        moved.push_back(place ? this->index(static_cast<int>(*place), held[i].column())
+                              : QModelIndex());
+    }
+    changePersistentIndexList(held, moved);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void ClassTable::Refresh() {
+    const std::size_t before = order_.Size();
+    if (order_.Update())
+        Resized(before);
+}
+
+void ClassTable::Filter(std::optional<std::string> text) {
+    beginResetModel();
+    order_.Filter(std::move(text));
+    endResetModel();
+}
+
+void ClassTable::Resized(std::size_t before) {
+    const std::size_t after = order_.Size();
+    if (after > before) {
+        beginInsertRows({}, static_cast<int>(before), static_cast<int>(after - 1));
+        endInsertRows();
+    } else if (after < before) {
+        beginRemoveRows({}, static_cast<int>(after), static_cast<int>(before - 1));
+        endRemoveRows();
+    }
+    if (after > 0)
+        emit dataChanged(index(0, 0), index(static_cast<int>(after - 1), columnCount() - 1));
+}
