@@ -189,14 +189,24 @@ bool ClassOrder::Update() {
         Rebuild();
         return true;
     }
-    // The changed rows leave the order in one pass, with the rows that are gone, and come
-    // back each at its place; new rows only come in.
-    if (leave)
-        std::erase_if(order_, [&](RowRef ref) {
-            return ref.row >= logs_[ref.log]->Rows() ||
-                   std::binary_search(changed[ref.log].begin(), changed[ref.log].end(),
-                                      std::size_t{ref.row});
-        });
+    // The changed rows and those gone leave the order, and the changed ones come back each at
+    // its place; new rows only come in.
+    if (leave) {
+        std::vector<std::size_t> places;
+        for (std::uint32_t log = 0; log < logs_.size(); ++log) {
+            const ClassModel& model = *logs_[log];
+            for (std::size_t row : changed[log])
+                if (row < known_[log])
+                    if (const auto place = Find({log, static_cast<std::uint32_t>(row)}))
+                        places.push_back(*place);
+            for (std::size_t row = model.Rows(); row < known_[log]; ++row)
+                if (const auto place = Find({log, static_cast<std::uint32_t>(row)}))
+                    places.push_back(*place);
+        }
+        std::sort(places.begin(), places.end());
+        for (auto place = places.rbegin(); place != places.rend(); ++place)
+            order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(*place));
+    }
     for (std::uint32_t log = 0; log < logs_.size(); ++log) {
         for (std::size_t row : changed[log])
             Place({log, static_cast<std::uint32_t>(row)});
@@ -205,9 +215,10 @@ bool ClassOrder::Update() {
     return true;
 }
 
+// Looked for from the end: a follower's rows change mostly at the log's end.
 std::optional<std::size_t> ClassOrder::Find(RowRef ref) const {
-    const auto at = std::find(order_.begin(), order_.end(), ref);
-    if (at == order_.end())
+    const auto at = std::find(order_.rbegin(), order_.rend(), ref);
+    if (at == order_.rend())
         return std::nullopt;
-    return static_cast<std::size_t>(at - order_.begin());
+    return static_cast<std::size_t>(order_.rend() - at) - 1;
 }

@@ -74,6 +74,10 @@ ClassSummary::ClassSummary(QWidget* parent) : QWidget(parent) {
 }
 
 void ClassSummary::Show(const ClassTotals& totals) {
+    // Most looks at a log change a row and none of the figures.
+    if (shown_ && shown_->participants == totals.participants && shown_->spread == totals.spread)
+        return;
+    shown_ = totals;
     const auto set = [](QLabel* value, const QString& text) {
         value->setText(text);
         // What a screen reader says for the figure: its name and its value.
@@ -91,18 +95,26 @@ void ClassSummary::Show(const ClassTotals& totals) {
 
     std::size_t most = 0;
     QStringList spoken;
+    QList<qreal> values;
     for (int result = 0; result <= HighestCount; ++result) {
         const std::size_t count = totals.spread[static_cast<std::size_t>(result)];
-        bars_->replace(result, static_cast<qreal>(count));
+        values << static_cast<qreal>(count);
         most = std::max(most, count);
         spoken << QStringLiteral("%1 — %2").arg(result).arg(count);
     }
-    // Whole participants on the axis, with a line per participant while there are few.
+    // All bars at once: the chart lays itself out again at every change of a bar.
+    bars_->remove(0, bars_->count());
+    bars_->append(values);
+    // Whole participants on the axis, with a line per participant while there are few. The
+    // axis lays the chart out again: only when its top changes.
     const int top = static_cast<int>(std::max<std::size_t>(most, 1));
-    counts_->setRange(0, top);
-    counts_->setTickCount(std::min(top, 10) + 1);
-    if (top > 10)
-        counts_->applyNiceNumbers();
+    if (top != top_) {
+        top_ = top;
+        counts_->setRange(0, top);
+        counts_->setTickCount(std::min(top, 10) + 1);
+        if (top > 10)
+            counts_->applyNiceNumbers();
+    }
     chart_->setAccessibleDescription(QStringLiteral("Результат — участников: ") +
                                      spoken.join(QStringLiteral("; ")));
 }

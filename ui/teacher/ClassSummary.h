@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QBarSet;
 class QLabel;
 class QChartView;
@@ -29,6 +31,8 @@ private:
     QBarSet* bars_;
     QValueAxis* counts_;
     QChartView* chart_;
+    std::optional<ClassTotals> shown_;
+    int top_ = 0; // of the counts' axis
 };
 
 // A figure as the summary shows it: a whole number as it is, else with one decimal and a

@@ -55,7 +55,6 @@ ClassWindow::ClassWindow(QStringList logs, QWidget* parent) : QWidget(parent) {
     filter_ = new QLineEdit(this);
     filter_->setObjectName(QStringLiteral("NameFilter"));
     filter_->setAccessibleName(QStringLiteral("Найти участника по имени"));
-    filter_->setClearButtonEnabled(true);
     filterLabel->setBuddy(filter_);
     auto* sortLabel = new QLabel(QStringLiteral("&Порядок:"), this);
     sorting_ = new QComboBox(this);
@@ -224,8 +223,11 @@ void ClassWindow::ShowStatus() {
                                       : QStringLiteral(" (") + notes.join(QStringLiteral("; ")) +
                                             QLatin1Char(')'));
     }
-    status_->setText(lines.join(QLatin1Char('\n')));
-    status_->setAccessibleName(status_->text());
+    // A new text lays the window out again: only when it is new.
+    if (const QString text = lines.join(QLatin1Char('\n')); text != status_->text()) {
+        status_->setText(text);
+        status_->setAccessibleName(text);
+    }
     summary_->Show(totals);
 }
 
