@@ -147,9 +147,11 @@ private slots:
         const QStringList logOrder = {"Белов Иван 7", "Антонов Иван 9", "Ева Анна"};
         QCOMPARE(Shown(view), logOrder);
         SaveScreenshot(&window, QStringLiteral("class-window"));
+        // The keyboard starts in the name filter.
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     Named<QWidget>(&window, QStringLiteral("NameFilter")));
 
-        // Alt+П goes to the order; Down steps through the columns' orders.
-        QTest::keyClick(&window, Qt::Key_Escape);
+        // Down steps through the columns' orders.
         auto* sorting = Named<QComboBox>(&window, QStringLiteral("Sorting"));
         sorting->setFocus();
         struct Case {
@@ -169,7 +171,6 @@ private slots:
             QCOMPARE(Shown(view), c.rows);
         }
         auto* filter = Named<QLineEdit>(&window, QStringLiteral("NameFilter"));
-        filter->setFocus();
         Type(filter, QStringLiteral("иван"));
         QCOMPARE(Shown(view), (QStringList{"Антонов Иван 9", "Белов Иван 7"})); // still by № ↓
         Type(filter, QStringLiteral("ов"));
@@ -177,9 +178,11 @@ private slots:
         filter->clear();
         QCOMPARE(Shown(view).size(), 3);
         // The table takes the keyboard, and a screen reader knows what it is.
-        QTest::keyClick(filter, Qt::Key_Tab);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), view);
+        // Tab goes in the order seen, from the filter.
+        filter->setFocus();
+        for (const char* next :
+             {"Sorting", "OpenButton", "SaveButton", "SpreadsheetButton", "ClassTable"})
+            QCOMPARE(PressTab()->objectName(), QString::fromUtf8(next));
         QCOMPARE(view->accessibleName(), QStringLiteral("Результаты участников"));
     }
 };

@@ -48,9 +48,6 @@ ClassWindow::ClassWindow(QStringList logs, QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     auto* tools = new QHBoxLayout;
     layout->addLayout(tools);
-    auto* open = Button("OpenButton", "&Открыть…", this);
-    auto* save = Button("SaveButton", "&Сохранить как…", this);
-    auto* sheet = Button("SpreadsheetButton", "Открыть в &таблице", this);
     auto* filterLabel = new QLabel(QStringLiteral("&Найти участника:"), this);
     filter_ = new QLineEdit(this);
     filter_->setObjectName(QStringLiteral("NameFilter"));
@@ -64,6 +61,9 @@ ClassWindow::ClassWindow(QStringList logs, QWidget* parent) : QWidget(parent) {
     tools->addWidget(filter_, 1);
     tools->addWidget(sortLabel);
     tools->addWidget(sorting_);
+    auto* open = Button("OpenButton", "&Открыть…", this);
+    auto* save = Button("SaveButton", "&Сохранить как…", this);
+    auto* sheet = Button("SpreadsheetButton", "Открыть в &таблице", this);
     tools->addWidget(open);
     tools->addWidget(save);
     tools->addWidget(sheet);
@@ -95,8 +95,8 @@ ClassWindow::ClassWindow(QStringList logs, QWidget* parent) : QWidget(parent) {
     status_->setFocusPolicy(Qt::TabFocus);
     layout->addWidget(status_);
 
-    setTabOrder(filter_, sorting_);
-    setTabOrder(sorting_, view_);
+    // The keys go in the order seen, from the filter, where the keyboard starts.
+    filter_->setFocus();
     setTabOrder(view_, summary_);
 
     connect(open, &QPushButton::clicked, this, [this] { Choose(); });
