@@ -2,6 +2,7 @@
 // change the followed model holds what a reading of the whole file gives, reads only what is
 // new, and reads again from the start only where bytes already read changed.
 #include "log/ResultLog.h"
+#include "results/ClassExport.h"
 #include "results/ClassModel.h"
 #include "results/ClassOrder.h"
 #include "results/LogFollower.h"
@@ -229,6 +230,22 @@ TEST(ClassOrderTest, SortsByEachColumnAndFiltersByName) {
     EXPECT_TRUE(order.Update());
     EXPECT_EQ(numbers(), "4312");
     EXPECT_FALSE(order.Update());
+}
+
+TEST_F(ClassFollowTest, SavedAsCsvOrWorkbookOnlyWhenEveryLogIsRead) {
+    WriteBytes(drive.Log(), "\r\nIvanov Ivan 78");
+    const std::string csv = drive.Root() + "/class.csv", xlsx = drive.Root() + "/class.xlsx";
+    EXPECT_EQ(SaveLogs({drive.Log()}, csv, SavedAs::Csv), "");
+    EXPECT_NE(ReadBytes(csv).find("1,Ivanov Ivan,7 8,8,\r\n"), std::string::npos) << ReadBytes(csv);
+    EXPECT_EQ(SaveLogs({drive.Log()}, xlsx, SavedAs::Workbook), "");
+    EXPECT_EQ(ReadBytes(xlsx).substr(0, 2), "PK");
+
+    // A log that cannot be read leaves the CSV that was there as it was, and nothing beside it.
+    const std::string missing = drive.Root() + "/missing.log";
+    const std::string failure = SaveLogs({drive.Log(), missing}, csv, SavedAs::Csv);
+    EXPECT_NE(failure.find("missing.log"), std::string::npos) << failure;
+    EXPECT_NE(ReadBytes(csv).find("Ivanov Ivan"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(csv + ".part"));
 }
 
 TEST_F(ClassFollowTest, AWriterIsNeverRefusedWhileTheLogIsFollowed) {

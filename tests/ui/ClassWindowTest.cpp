@@ -7,9 +7,13 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTableView>
+#include <QUrl>
 #include <QtTest>
 
 #include <filesystem>
@@ -132,6 +136,35 @@ private slots:
             window.Look();
         }
         QCOMPARE(Figures(window).section(QLatin1Char('/'), 0, 2), QStringLiteral("30/30/0"));
+    }
+
+    void showsTheLogsDroppedOnIt() {
+        TempDrive drive;
+        const std::string a = drive.Root() + "/a.log", b = drive.Root() + "/b.log";
+        WriteBytes(a, "\r\nIvanov Ivan 7\r\nLee Bo ");
+        WriteBytes(b, "\r\nKim Ann 10");
+        ClassWindow window({QString::fromStdString(drive.Log())});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QMimeData dropped;
+        dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(a)),
+                         QUrl::fromLocalFile(QString::fromStdString(b))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+        QApplication::sendEvent(&window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+        QApplication::sendEvent(&window, &drop);
+
+        // Each row names its log in a column of its own; the summary counts the two together.
+        auto* view = Named<QTableView>(&window, QStringLiteral("ClassTable"));
+        QCOMPARE(view->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Журнал"));
+        QStringList rows;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            rows << view->model()->index(row, 0).data().toString() + QLatin1Char(' ') +
+                        view->model()->index(row, 2).data().toString();
+        QCOMPARE(rows, (QStringList{"a.log Ivanov Ivan", "a.log Lee Bo", "b.log Kim Ann"}));
+        QCOMPARE(Figures(window), QStringLiteral("3/2/1/8,5/8,5"));
+        SaveScreenshot(&window, QStringLiteral("class-two-logs"));
     }
 
     void sortsAndFiltersFromTheKeyboard() {
