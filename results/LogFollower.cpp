@@ -1,5 +1,7 @@
 #include "results/LogFollower.h"
 
+#include "results/LogStream.h"
+
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -8,10 +10,10 @@ namespace {
 
 constexpr std::size_t Piece = 256 * 1024;
 
-std::string Reason(int error, FileKind kind) {
+// Why a log is not read, in Russian: the common failures in words of their own; a file of the
+// wrong kind as the command says it.
+std::string Reason(int error) {
     switch (error) {
-    case 0:
-        break;
     case ENOENT:
         return "журнала ещё нет: он появится, когда первый участник зарегистрируется";
     case EACCES:
@@ -22,18 +24,10 @@ std::string Reason(int error, FileKind kind) {
     default:
         return std::string("ошибка чтения (") + std::strerror(error) + ")";
     }
-    switch (kind) {
-    case FileKind::Folder:
-        return "это папка, а не файл журнала";
-    case FileKind::Fifo:
-        return "это канал (FIFO), а не файл журнала";
-    case FileKind::Device:
-        return "это устройство, а не файл журнала";
-    case FileKind::Regular:
-    case FileKind::Other:
-        break;
-    }
-    return "это не обычный файл";
+}
+
+std::string Reason(const ReadOnlyFile& file) {
+    return file.Error() != 0 ? Reason(file.Error()) : WhyNotOpen(file);
 }
 
 } // namespace
@@ -105,8 +99,7 @@ bool LogFollower::Look() {
             return true;
         }
         const ReadOnlyFile failed(path_);
-        return Fail("Журнал не прочитан: " + path_ + ": " + Reason(failed.Error(), failed.Kind()) +
-                    ".");
+        return Fail("Журнал не прочитан: " + path_ + ": " + Reason(failed) + ".");
     }
     return ReadNew();
 }
@@ -124,7 +117,7 @@ bool LogFollower::ReadNew() {
     }
     if (file_->Error() != 0) {
         const int error = file_->Error();
-        return Fail("Журнал не прочитан: " + path_ + ": " + Reason(error, FileKind::Regular) + ".");
+        return Fail("Журнал не прочитан: " + path_ + ": " + Reason(error) + ".");
     }
     // The last bytes as they stand now, from a copy of the reader: the reader itself waits
     // for what follows them.
