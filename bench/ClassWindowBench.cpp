@@ -66,6 +66,16 @@ int Follow(int argc, char** argv, const std::string& log) {
                 "record %.2f ms (%.2f ms the look, the rest the repaint)%s; peak RSS %.1f MiB\n",
                 shown, ClassWindow::LookInterval, worked, looked, changed ? "" : " (nothing seen!)",
                 PeakMiB());
+    // A click on each heading in turn.
+    std::string sorts;
+    for (int column = 0; column < table->model()->columnCount(); ++column) {
+        const auto sorting = std::chrono::steady_clock::now();
+        table->sortByColumn(column, Qt::DescendingOrder);
+        QApplication::processEvents();
+        sorts += " " + table->model()->headerData(column, Qt::Horizontal).toString().toStdString() +
+                 " " + std::to_string(static_cast<int>(MsSince(sorting))) + " ms;";
+    }
+    std::printf("sorted by%s\n", sorts.c_str());
     const bool ok = table->model()->rowCount() == rows + 1 && changed;
     return ok ? EXIT_SUCCESS : EXIT_FAILURE;
 }

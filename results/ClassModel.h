@@ -59,6 +59,7 @@ public:
     std::size_t Number(std::size_t row) const { return rows_[row].number; }
     std::optional<int> Result(std::size_t row) const;
     std::size_t FinishCount(std::size_t row) const { return rows_[row].finishes; }
+    LogRecord::Reading How(std::size_t row) const { return rows_[row].how; }
     const std::vector<LogNote>& Notes() const { return notes_; }
 
     ClassTotals Totals() const;

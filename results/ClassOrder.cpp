@@ -1,10 +1,9 @@
 #include "results/ClassOrder.h"
 
-#include "results/RecordText.h"
-
 #include <algorithm>
 #include <array>
 #include <tuple>
+#include <unordered_map>
 
 namespace {
 
@@ -56,6 +55,8 @@ constexpr std::array<std::uint16_t, 256> WeightTable() {
 constexpr auto Weight = WeightTable();
 
 int CompareNames(std::string_view a, std::string_view b) {
+    if (a == b)
+        return 0;
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
         const auto wa = Weight[static_cast<unsigned char>(a[i])];
@@ -65,7 +66,7 @@ int CompareNames(std::string_view a, std::string_view b) {
     }
     if (a.size() != b.size())
         return a.size() < b.size() ? -1 : 1;
-    return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+    return a.compare(b) < 0 ? -1 : 1;
 }
 
 } // namespace
@@ -83,42 +84,48 @@ ClassOrder::ClassOrder(std::vector<ClassModel*> logs) : logs_(std::move(logs)) {
     Rebuild();
 }
 
-bool ClassOrder::Less(RowRef a, RowRef b) const {
-    const ClassModel& la = *logs_[a.log];
-    const ClassModel& lb = *logs_[b.log];
-    int order = 0;
+// The column's order in one number, so that a sort of millions of rows compares numbers
+// side by side in memory: names by their first four letters, the rest of a name only where
+// those tie.
+std::uint64_t ClassOrder::Key(RowRef ref) const {
+    const ClassModel& log = *logs_[ref.log];
+    const std::uint64_t result = static_cast<std::uint64_t>(log.Result(ref.row).value_or(-1) + 1);
     switch (column_) {
     case ClassColumn::Log:
     case ClassColumn::Number:
-        order = std::tie(a.log, a.row) < std::tie(b.log, b.row) ? -1 : (a == b ? 0 : 1);
         break;
-    case ClassColumn::Participant:
-        order = CompareNames(la.Participant(a.row), lb.Participant(b.row));
-        break;
+    case ClassColumn::Participant: {
+        const std::string_view name = log.Participant(ref.row);
+        std::uint64_t key = 0;
+        for (std::size_t letter = 0; letter < 4; ++letter)
+            key = (key << 16) |
+                  (letter < name.size() ? Weight[static_cast<unsigned char>(name[letter])] : 0);
+        return key;
+    }
     case ClassColumn::Result:
-    case ClassColumn::Share: {
-        const int ra = la.Result(a.row).value_or(-1);
-        const int rb = lb.Result(b.row).value_or(-1);
-        order = ra == rb ? 0 : (ra < rb ? -1 : 1);
-        break;
+    case ClassColumn::Share:
+        return result;
+    case ClassColumn::Finishes:
+        return log.FinishCount(ref.row) * 16 + result;
+    case ClassColumn::Note:
+        // By the notes' kinds: none, "not finished", then the unread records.
+        return static_cast<std::uint64_t>(log.How(ref.row)) * 2 + (log.FinishCount(ref.row) == 0);
     }
-    case ClassColumn::Finishes: {
-        const auto fa = std::make_tuple(la.FinishCount(a.row), la.Result(a.row).value_or(-1));
-        const auto fb = std::make_tuple(lb.FinishCount(b.row), lb.Result(b.row).value_or(-1));
-        order = fa == fb ? 0 : (fa < fb ? -1 : 1);
-        break;
-    }
-    case ClassColumn::Note: {
-        const auto na = RecordNote(la.RecordAt(a.row));
-        const auto nb = RecordNote(lb.RecordAt(b.row));
-        order = na.compare(nb);
-        break;
-    }
-    }
+    return (std::uint64_t{ref.log} << 32) | ref.row;
+}
+
+bool ClassOrder::Less(std::uint64_t keyA, RowRef a, std::uint64_t keyB, RowRef b) const {
+    int order = keyA == keyB ? 0 : (keyA < keyB ? -1 : 1);
+    if (order == 0 && column_ == ClassColumn::Participant)
+        order = CompareNames(logs_[a.log]->Participant(a.row), logs_[b.log]->Participant(b.row));
     // Rows that tie keep the log's order, whichever way the column goes.
     if (order == 0)
         return std::tie(a.log, a.row) < std::tie(b.log, b.row);
     return direction_ == Direction::Ascending ? order < 0 : order > 0;
+}
+
+bool ClassOrder::Less(RowRef a, RowRef b) const {
+    return Less(Key(a), a, Key(b), b);
 }
 
 bool ClassOrder::Passes(RowRef ref) const {
@@ -140,8 +147,49 @@ void ClassOrder::Rebuild() {
                 order_.push_back({log, row});
     const bool logOrder = (column_ == ClassColumn::Number || column_ == ClassColumn::Log) &&
                           direction_ == Direction::Ascending;
-    if (!logOrder)
-        std::sort(order_.begin(), order_.end(), [this](RowRef a, RowRef b) { return Less(a, b); });
+    if (logOrder)
+        return;
+    std::vector<std::pair<std::uint64_t, RowRef>> keyed;
+    keyed.reserve(order_.size());
+    if (column_ == ClassColumn::Participant) {
+        // Each name once, put in order, and its place there is the key: a class's log names
+        // each pupil many times over the years.
+        std::unordered_map<std::string_view, std::uint32_t> ids;
+        std::vector<std::string_view> names;
+        std::vector<std::uint32_t> idOf;
+        idOf.reserve(order_.size());
+        for (RowRef ref : order_) {
+            const std::string_view name = logs_[ref.log]->Participant(ref.row);
+            const auto [at, added] =
+                ids.try_emplace(name, static_cast<std::uint32_t>(names.size()));
+            if (added)
+                names.push_back(name);
+            idOf.push_back(at->second);
+        }
+        std::vector<std::uint32_t> byName(names.size());
+        for (std::uint32_t id = 0; id < byName.size(); ++id)
+            byName[id] = id;
+        std::sort(byName.begin(), byName.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return CompareNames(names[a], names[b]) < 0;
+        });
+        std::vector<std::uint64_t> place(names.size());
+        for (std::uint32_t rank = 0; rank < byName.size(); ++rank)
+            place[byName[rank]] = rank;
+        for (std::size_t i = 0; i < order_.size(); ++i)
+            keyed.emplace_back(place[idOf[i]], order_[i]);
+    } else {
+        for (RowRef ref : order_)
+            keyed.emplace_back(Key(ref), ref);
+    }
+    // The keys now give the whole order: rows that tie keep the log's order.
+    const bool up = direction_ == Direction::Ascending;
+    std::sort(keyed.begin(), keyed.end(), [up](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return up ? a.first < b.first : a.first > b.first;
+        return std::tie(a.second.log, a.second.row) < std::tie(b.second.log, b.second.row);
+    });
+    for (std::size_t place = 0; place < keyed.size(); ++place)
+        order_[place] = keyed[place].second;
 }
 
 void ClassOrder::SortBy(ClassColumn column, Direction direction) {

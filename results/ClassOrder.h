@@ -44,6 +44,8 @@ public:
     const ClassModel& Log(std::uint32_t log) const { return *logs_[log]; }
 
 private:
+    std::uint64_t Key(RowRef ref) const;
+    bool Less(std::uint64_t keyA, RowRef a, std::uint64_t keyB, RowRef b) const;
     bool Less(RowRef a, RowRef b) const;
     bool Passes(RowRef ref) const;
     void Rebuild();
