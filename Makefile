@@ -49,6 +49,8 @@ bench: build
 	@build/bench/results_stream_bench build/ulmarika-results
 	@scripts/count-syscalls build/tests/log/append_score_driver
 	@bench/run-class-at-once build/bench/class_at_once_bench build/class-at-once
+	@bench/run-class-window build/ulmarika-class build/bench/class_window_bench \
+		build/bench/class_window_baseline build/bench/startup/startup_launcher
 	@bench/startup/run-startup build/ulmarika build/bench/startup/startup_launcher \
 		build/bench/startup/startup_baseline build/bench/startup/startup_start_order_baseline
 

@@ -27,7 +27,7 @@ timeout 30 dpkg -x "$deb" "$root"
 
 # The package's Depends must name the Qt runtime (from dpkg-shlibdeps) and the windows' font.
 depends=$(timeout 30 dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libqt6gui6 libqt6core6 libxlsxwriter4 fonts-liberation2 xdg-utils; do
+for package in libqt6widgets6 libqt6charts6 libqt6gui6 libqt6core6 libxlsxwriter4 fonts-liberation2 xdg-utils; do
     grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 
@@ -35,6 +35,7 @@ usr="$root/usr"
 [ -x "$usr/bin/ulmarika" ] || fail "no executable usr/bin/ulmarika"
 [ -x "$usr/bin/ulmarika-results" ] || fail "no executable usr/bin/ulmarika-results"
 [ -x "$usr/bin/ulmarika-workbook" ] || fail "no executable usr/bin/ulmarika-workbook"
+[ -x "$usr/bin/ulmarika-class" ] || fail "no executable usr/bin/ulmarika-class"
 # The reader as packaged: its version, and one record read back from a log's bytes.
 got=$(timeout 30 "$usr/bin/ulmarika-results" --version) || fail "ulmarika-results --version failed"
 [ "$got" = "ulmarika-results $(timeout 30 dpkg-deb -f "$deb" Version)" ] ||
@@ -59,7 +60,7 @@ for desktop in "$entry" "$results"; do
     [ -z "$report" ] || fail "$desktop: $report"
 done
 # The teacher's entry starts the packaged command, under Education, named in Russian.
-grep -qx 'Exec=ulmarika-workbook' "$results" || fail "the results entry does not start ulmarika-workbook"
+grep -qx 'Exec=ulmarika-class %F' "$results" || fail "the results entry does not start ulmarika-class"
 grep -qx 'Categories=Education;' "$results" || fail "the results entry is not under Education"
 grep -qx 'Name\[ru\]=Результаты теста' "$results" || fail "the results entry is not named Результаты теста"
 

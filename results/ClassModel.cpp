@@ -1,0 +1,216 @@
+#include "results/ClassModel.h"
+
+#include <functional>
+
+std::size_t ClassModel::OpenHash::operator()(std::string_view participant) const {
+    return std::hash<std::string_view>{}(participant);
+}
+
+std::size_t ClassModel::OpenHash::operator()(std::size_t row) const {
+    return (*this)(model->Participant(row));
+}
+
+std::string_view ClassModel::Participant(std::size_t row) const {
+    return Bytes(rows_[row].participantAt, rows_[row].participantSize);
+}
+
+std::optional<int> ClassModel::Result(std::size_t row) const {
+    if (rows_[row].result < 0)
+        return std::nullopt;
+    return rows_[row].result;
+}
+
+LogRecord ClassModel::RecordAt(std::size_t index) const {
+    const Row& row = rows_[index];
+    LogRecord record;
+    record.Number = row.number;
+    record.Offset = row.offset;
+    record.Length = row.length;
+    record.Participant = Participant(index);
+    record.Tail = Bytes(row.tailAt, row.tailSize);
+    record.How = row.how;
+    if (row.how == LogRecord::Reading::Whole && !record.Tail.empty())
+        record.Finishes = SplitFinishes(record.Tail).value_or(std::vector<int>{});
+    return record;
+}
+
+void ClassModel::Count(const Row& row, int sign) {
+    if (row.result >= 0)
+        spread_[static_cast<std::size_t>(row.result)] += static_cast<std::size_t>(sign);
+}
+
+void ClassModel::Touch(std::size_t row) {
+    if (marked_.size() <= row)
+        marked_.resize(row + 1);
+    if (!marked_[row]) {
+        marked_[row] = true;
+        changed_.push_back(row);
+    }
+}
+
+void ClassModel::Record(const LogRecord& record) {
+    const bool counted = record.How == LogRecord::Reading::Whole && !record.Finishes.empty();
+    if (counted) {
+        if (const auto found = open_.find(std::string_view(record.Participant));
+            found != open_.end()) {
+            Join(*found, record);
+            return;
+        }
+    }
+    Row row;
+    row.participantAt = bytes_.size();
+    row.participantSize = static_cast<std::uint32_t>(record.Participant.size());
+    bytes_ += record.Participant;
+    row.tailAt = bytes_.size();
+    row.tailSize = static_cast<std::uint32_t>(record.Tail.size());
+    bytes_ += record.Tail;
+    row.offset = record.Offset;
+    row.length = record.Length;
+    row.number = static_cast<std::uint32_t>(record.Number);
+    row.how = record.How;
+    row.finishes = static_cast<std::uint8_t>(record.Finishes.size());
+    if (const auto result = record.Result())
+        row.result = static_cast<std::int8_t>(*result);
+    row.open = record.How == LogRecord::Reading::Whole && record.Finishes.empty();
+    rows_.push_back(row);
+    Count(row, +1);
+    const std::size_t index = rows_.size() - 1;
+    Touch(index);
+    if (row.open) {
+        std::optional<std::size_t> before;
+        if (const auto found = open_.find(std::string_view(record.Participant));
+            found != open_.end()) {
+            before = *found;
+            open_.erase(found);
+        }
+        open_.insert(index);
+        if (inTail_)
+            openedInTail_.emplace_back(index, before);
+    }
+}
+
+void ClassModel::Join(std::size_t index, const LogRecord& repeat) {
+    Row& row = rows_[index];
+    if (inTail_)
+        undo_.push_back({index, row});
+    Count(row, -1);
+    // The joined finishes' digits follow the row's own, as one run would have written them.
+    const std::string digits = std::string(Bytes(row.tailAt, row.tailSize)) + repeat.Tail;
+    row.tailAt = bytes_.size();
+    row.tailSize = static_cast<std::uint32_t>(digits.size());
+    bytes_ += digits;
+    row.finishes = static_cast<std::uint8_t>(row.finishes + repeat.Finishes.size());
+    row.result = static_cast<std::int8_t>(repeat.Finishes.back());
+    Count(row, +1);
+    Touch(index);
+}
+
+void ClassModel::Note(const LogNote& note) {
+    notes_.push_back(note);
+}
+
+void ClassModel::BeginTail() {
+    inTail_ = true;
+    settledRows_ = rows_.size();
+    settledBytes_ = bytes_.size();
+    settledNotes_ = notes_.size();
+}
+
+void ClassModel::Settle() {
+    if (!inTail_)
+        return;
+    inTail_ = false;
+    // Latest first, so that a row joined twice gets its first state back.
+    for (auto undo = undo_.rbegin(); undo != undo_.rend(); ++undo) {
+        Count(rows_[undo->row], -1);
+        rows_[undo->row] = undo->before;
+        Count(rows_[undo->row], +1);
+        Touch(undo->row);
+    }
+    undo_.clear();
+    for (auto opened = openedInTail_.rbegin(); opened != openedInTail_.rend(); ++opened) {
+        open_.erase(opened->first);
+        if (opened->second)
+            open_.insert(*opened->second);
+    }
+    openedInTail_.clear();
+    if (rows_.size() > settledRows_) {
+        for (std::size_t row = settledRows_; row < rows_.size(); ++row)
+            Count(rows_[row], -1);
+        rows_.resize(settledRows_);
+        fewer_ = true;
+    }
+    bytes_.resize(settledBytes_);
+    notes_.resize(settledNotes_);
+}
+
+void ClassModel::Clear() {
+    inTail_ = false;
+    undo_.clear();
+    openedInTail_.clear();
+    open_.clear();
+    rows_.clear();
+    bytes_.clear();
+    notes_.clear();
+    spread_ = {};
+    changed_.clear();
+    marked_.clear();
+    cleared_ = true;
+}
+
+ClassModel::Changes ClassModel::TakeChanges() {
+    Changes changes;
+    changes.cleared = cleared_;
+    changes.fewer = fewer_;
+    for (std::size_t row : changed_)
+        if (row < rows_.size())
+            changes.rows.push_back(row);
+    for (std::size_t row : changed_)
+        if (row < marked_.size())
+            marked_[row] = false;
+    changed_.clear();
+    cleared_ = false;
+    fewer_ = false;
+    return changes;
+}
+
+ClassTotals ClassModel::Totals() const {
+    ClassTotals totals;
+    totals.participants = rows_.size();
+    totals.spread = spread_;
+    for (std::size_t count : spread_)
+        totals.finished += count;
+    return totals;
+}
+
+std::optional<double> ClassTotals::Average() const {
+    if (finished == 0)
+        return std::nullopt;
+    double sum = 0;
+    for (std::size_t result = 0; result < spread.size(); ++result)
+        sum += static_cast<double>(result) * static_cast<double>(spread[result]);
+    return sum / static_cast<double>(finished);
+}
+
+std::optional<double> ClassTotals::Median() const {
+    if (finished == 0)
+        return std::nullopt;
+    // The results in order, the middle one, or the mean of the middle two.
+    const auto at = [this](std::size_t place) {
+        for (std::size_t result = 0;; ++result) {
+            if (place < spread[result])
+                return static_cast<double>(result);
+            place -= spread[result];
+        }
+    };
+    const std::size_t half = finished / 2;
+    return finished % 2 == 1 ? at(half) : (at(half - 1) + at(half)) / 2;
+}
+
+ClassTotals& ClassTotals::operator+=(const ClassTotals& other) {
+    participants += other.participants;
+    finished += other.finished;
+    for (std::size_t result = 0; result < spread.size(); ++result)
+        spread[result] += other.spread[result];
+    return *this;
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "log/ResultLogReader.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+// How many took the test, how many finished, and how many ended with each result; for one log
+// or added up over several.
+struct ClassTotals {
+    std::size_t participants = 0;
+    std::size_t finished = 0;
+    std::array<std::size_t, HighestCount + 1> spread{};
+
+    std::size_t NotFinished() const { return participants - finished; }
+    // Of the results; none while nobody finished.
+    std::optional<double> Average() const;
+    std::optional<double> Median() const;
+    ClassTotals& operator+=(const ClassTotals& other);
+};
+
+// One log's class as the teacher's window shows it: a row per pupil, and the summary. Records
+// arrive from the log's reader; where a pupil's registration stands alone and the same head
+// comes back later with counts (a finish written after other pupils' records), the two are
+// one row with the counts, at the registration's place.
+//
+// The last bytes of a log are not yet certain (a later write may cut them), so a follower
+// gives their records as a tail: Settle() takes back whatever the tail changed, and what is
+// added after BeginTail() is the tail until the next Settle().
+//
+// A row keeps its bytes in one buffer for the whole log, so that a log of millions of records
+// costs little more memory than its size.
+class ClassModel : public LogSink {
+public:
+    ClassModel() = default;
+    ClassModel(const ClassModel&) = delete;
+    ClassModel& operator=(const ClassModel&) = delete;
+
+    void Record(const LogRecord& record) override;
+    void Note(const LogNote& note) override;
+
+    // Forgets every row and note, as for a log read again from its start.
+    void Clear();
+    void Settle();
+    void BeginTail();
+
+    std::size_t Rows() const { return rows_.size(); }
+    // The row as a record: its first record's number and offset, the participant, every
+    // finish (a joined row's in the order written) and how it read.
+    LogRecord RecordAt(std::size_t row) const;
+    std::string_view Participant(std::size_t row) const;
+    std::size_t Number(std::size_t row) const { return rows_[row].number; }
+    std::optional<int> Result(std::size_t row) const;
+    std::size_t FinishCount(std::size_t row) const { return rows_[row].finishes; }
+    LogRecord::Reading How(std::size_t row) const { return rows_[row].how; }
+    const std::vector<LogNote>& Notes() const { return notes_; }
+
+    ClassTotals Totals() const;
+
+    // The rows changed or added since the last call, each once, and whether rows were taken
+    // away (those past Rows()): what a view of the rows must look at again.
+    struct Changes {
+        std::vector<std::size_t> rows;
+        bool cleared = false; // every row is new
+        bool fewer = false;   // rows were taken away from the end
+    };
+    Changes TakeChanges();
+
+private:
+    struct Row {
+        std::uint64_t participantAt = 0;
+        std::uint64_t tailAt = 0;
+        std::uint64_t offset = 0;
+        std::uint64_t length = 0;
+        std::uint32_t participantSize = 0;
+        std::uint32_t tailSize = 0;
+        std::uint32_t number = 0;
+        std::int8_t result = -1;
+        LogRecord::Reading how = LogRecord::Reading::Whole;
+        bool open = false; // began as a head without counts: a repeat with counts joins it
+        std::uint8_t finishes = 0;
+    };
+    struct Undo {
+        std::size_t row;
+        Row before;
+    };
+
+    std::string_view Bytes(std::uint64_t at, std::uint32_t size) const {
+        return std::string_view(bytes_).substr(at, size);
+    }
+    void Join(std::size_t row, const LogRecord& repeat);
+    void Count(const Row& row, int sign);
+    void Touch(std::size_t row);
+
+    std::string bytes_;
+    std::vector<Row> rows_;
+    std::vector<LogNote> notes_;
+    // The open rows, the latest of each participant, found by the participant's bytes.
+    struct OpenHash {
+        using is_transparent = void;
+        const ClassModel* model;
+        std::size_t operator()(std::string_view participant) const;
+        std::size_t operator()(std::size_t row) const;
+    };
+    struct OpenEqual {
+        using is_transparent = void;
+        const ClassModel* model;
+        std::string_view Key(std::string_view participant) const { return participant; }
+        std::string_view Key(std::size_t row) const { return model->Participant(row); }
+        template <typename A, typename B> bool operator()(const A& a, const B& b) const {
+            return Key(a) == Key(b);
+        }
+    };
+    std::unordered_set<std::size_t, OpenHash, OpenEqual> open_{0, OpenHash{this}, OpenEqual{this}};
+    std::array<std::size_t, HighestCount + 1> spread_{};
+
+    // What the tail changed.
+    bool inTail_ = false;
+    std::size_t settledRows_ = 0;
+    std::size_t settledBytes_ = 0;
+    std::size_t settledNotes_ = 0;
+    std::vector<Undo> undo_;
+    // The open rows the tail made latest, and the ones they stood in for.
+    std::vector<std::pair<std::size_t, std::optional<std::size_t>>> openedInTail_;
+
+    std::vector<std::size_t> changed_;
+    std::vector<bool> marked_;
+    bool cleared_ = false;
+    bool fewer_ = false;
+};

@@ -1,0 +1,149 @@
+#include "ui/teacher/ClassTable.h"
+
+#include "results/Schema.h"
+
+namespace {
+
+// The schema's column of a class column; the log's column is the window's own.
+Column SchemaColumn(ClassColumn column) {
+    switch (column) {
+    case ClassColumn::Number:
+        return Column::Number;
+    case ClassColumn::Participant:
+        return Column::Participant;
+    case ClassColumn::Result:
+        return Column::Result;
+    case ClassColumn::Share:
+        return Column::Share;
+    case ClassColumn::Finishes:
+        return Column::Finishes;
+    case ClassColumn::Log:
+    case ClassColumn::Note:
+        break;
+    }
+    return Column::Note;
+}
+
+QString HeadingText(ClassColumn column) {
+    if (column == ClassColumn::Log)
+        return QStringLiteral("Журнал");
+    const std::string_view heading = Heading(SchemaColumn(column));
+    return QString::fromUtf8(heading.data(), static_cast<qsizetype>(heading.size()));
+}
+
+bool IsNumber(ClassColumn column) {
+    return column != ClassColumn::Log && Alignment(SchemaColumn(column)) == Align::Right;
+}
+
+} // namespace
+
+ClassTable::ClassTable(ClassOrder& order, QStringList logNames, QObject* parent)
+    : QAbstractTableModel(parent), order_(order), logNames_(std::move(logNames)) {
+    if (logNames_.size() > 1)
+        columns_.push_back(ClassColumn::Log);
+    for (ClassColumn column : {ClassColumn::Number, ClassColumn::Participant, ClassColumn::Result,
+                               ClassColumn::Share, ClassColumn::Finishes, ClassColumn::Note})
+        columns_.push_back(column);
+}
+
+int ClassTable::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(order_.Size());
+}
+
+int ClassTable::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QString ClassTable::Text(RowRef ref, ClassColumn column) const {
+    const ClassModel& log = order_.Log(ref.log);
+    switch (column) {
+    case ClassColumn::Log:
+        return logNames_.value(static_cast<int>(ref.log));
+    case ClassColumn::Number:
+        // The row's own number: a pupil joined from several records keeps the first one's.
+        return QString::number(log.Number(ref.row));
+    default:
+        break;
+    }
+    // The cells as the teacher's other outputs make them, so a name, a finish and a note read
+    // the same here as in the table, the CSV and the workbook.
+    MakeCells(log.RecordAt(ref.row), Controls::AsPictures, cells_);
+    std::string text;
+    if (column == ClassColumn::Share) {
+        const auto share = cells_.Share();
+        return share ? QStringLiteral("%1%").arg(static_cast<int>(*share * 100 + 0.5)) : QString();
+    }
+    cells_.AppendText(text, SchemaColumn(column));
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QVariant ClassTable::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= order_.Size())
+        return {};
+    const ClassColumn column = Column(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return Text(order_.At(static_cast<std::size_t>(index.row())), column);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignVCenter |
+                                   (IsNumber(column) ? Qt::AlignRight : Qt::AlignLeft));
+    default:
+        return {};
+    }
+}
+
+QVariant ClassTable::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 ||
+        static_cast<std::size_t>(section) >= columns_.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return HeadingText(Column(section));
+    return {};
+}
+
+void ClassTable::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || static_cast<std::size_t>(column) >= columns_.size())
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The rows the view holds on to (its current row, the selection) follow their pupils.
+    const QModelIndexList held = persistentIndexList();
+    std::vector<RowRef> refs;
+    for (const QModelIndex& index : held)
+        refs.push_back(order_.At(static_cast<std::size_t>(index.row())));
+    order_.SortBy(Column(column),
+                  order == Qt::AscendingOrder ? Direction::Ascending : Direction::Descending);
+    QModelIndexList moved;
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        const auto place = order_.Find(refs[i]);
+        moved.push_back(place ? this->index(static_cast<int>(*place), held[i].column())
+                              : QModelIndex());
+    }
+    changePersistentIndexList(held, moved);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void ClassTable::Refresh() {
+    const std::size_t before = order_.Size();
+    if (order_.Update())
+        Resized(before);
+}
+
+void ClassTable::Filter(std::optional<std::string> text) {
+    beginResetModel();
+    order_.Filter(std::move(text));
+    endResetModel();
+}
+
+void ClassTable::Resized(std::size_t before) {
+    const std::size_t after = order_.Size();
+    if (after > before) {
+        beginInsertRows({}, static_cast<int>(before), static_cast<int>(after - 1));
+        endInsertRows();
+    } else if (after < before) {
+        beginRemoveRows({}, static_cast<int>(after), static_cast<int>(before - 1));
+        endRemoveRows();
+    }
+    if (after > 0)
+        emit dataChanged(index(0, 0), index(static_cast<int>(after - 1), columnCount() - 1));
+}
