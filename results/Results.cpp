@@ -54,8 +54,7 @@ $ULMARIKA_DRIVE_C, а если она не задана — в домашней 
 )";
 
 void Complain(const std::string& what) {
-    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(Program.size()), Program.data(),
-                 what.c_str());
+    WriteText(stderr, std::string(Program) + ": " + what + "\n");
 }
 
 struct Arguments {
@@ -125,7 +124,7 @@ int main(int argc, char** argv) {
                 return Usage;
             }
         } else if (options && (arg == "--help" || arg == "-h")) {
-            std::fputs(Help, stdout);
+            WriteText(stdout, Help);
             return Success;
         } else if (options && arg == "--version") {
             std::printf("%s %s\n", Program.data(), ULMARIKA_VERSION);

@@ -80,6 +80,63 @@ ProgramOutcome RunProgram(const std::string& program, const std::vector<std::str
     return outcome;
 }
 
+namespace {
+
+std::string Utf8(const std::wstring& wide) {
+    const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                             nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
+                          length, nullptr, nullptr);
+    return text;
+}
+
+// What a console screen shows, row by row.
+std::string ScreenText(HANDLE screen) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!::GetConsoleScreenBufferInfo(screen, &info))
+        return {};
+    std::string text;
+    const SHORT width = info.dwSize.X;
+    for (SHORT row = 0; row <= info.dwCursorPosition.Y; ++row) {
+        std::wstring line(static_cast<std::size_t>(width), L' ');
+        DWORD read = 0;
+        ::ReadConsoleOutputCharacterW(screen, line.data(), width, COORD{0, row}, &read);
+        line.resize(read);
+        line.erase(line.find_last_not_of(L' ') + 1);
+        text += Utf8(line) + "\n";
+    }
+    return text;
+}
+
+} // namespace
+
+std::string RunProgramOnConsole(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& folder) {
+    // A console window of its own: a process started from a POSIX shell under Wine has none
+    // that shows anything.
+    ::FreeConsole();
+    if (!::AllocConsole())
+        return "no console";
+    const HANDLE screen = InheritableFile(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+    if (screen == INVALID_HANDLE_VALUE)
+        return "no console screen";
+    const HANDLE in = InheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    PROCESS_INFORMATION started{};
+    std::string text = "not started";
+    if (Start(BesideThisProgram(program), args, in, screen, screen, Wide(folder), started)) {
+        if (::WaitForSingleObject(started.hProcess, WaitLimitMs) == WAIT_OBJECT_0)
+            text = ScreenText(screen);
+        else
+            ::TerminateProcess(started.hProcess, 1);
+        ::CloseHandle(started.hThread);
+        ::CloseHandle(started.hProcess);
+    }
+    ::CloseHandle(in);
+    ::CloseHandle(screen);
+    return text;
+}
+
 HeldLog::HeldLog(const std::string& path) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE childIn = nullptr, input = nullptr, report = nullptr, childOut = nullptr;

@@ -15,6 +15,13 @@ struct ProgramOutcome {
 ProgramOutcome RunProgram(const std::string& program, const std::vector<std::string>& args,
                           const std::string& folder);
 
+// Runs the program as RunProgram does, with its standard output and error on a console window
+// that this process makes for itself (it needs a display), and gives the console's text as
+// UTF-8: one line a row, without the spaces that fill the row. The window stays while this
+// process runs.
+std::string RunProgramOnConsole(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& folder);
+
 // hold_log.exe with the log open through the program's own file layer, as another copy of the
 // program holds it while it writes, until this is destroyed.
 class HeldLog {
