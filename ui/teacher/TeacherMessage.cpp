@@ -1,5 +1,7 @@
 #include "ui/teacher/TeacherMessage.h"
 
+#include <QDir>
+
 std::unique_ptr<QMessageBox> TeacherMessage(const QString& message) {
     auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, QString::fromUtf8(TeacherTitle),
                                              message, QMessageBox::Ok);
@@ -7,4 +9,11 @@ std::unique_ptr<QMessageBox> TeacherMessage(const QString& message) {
     // The path in the message can be selected and copied.
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return box;
+}
+
+QString WithNativePath(const QString& message, const QString& path) {
+    if (path.isEmpty())
+        return message;
+    QString text = message;
+    return text.replace(path, QDir::toNativeSeparators(path));
 }
