@@ -6,6 +6,8 @@
 //
 //   "Введите данные": WS_CAPTION WS_SYSMENU WS_DLGFRAME | WS_EX_TOOLWINDOW WS_EX_APPWINDOW | task
 //   bar
+#include "tests/support/win32/Utf16.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -16,15 +18,6 @@
 namespace {
 
 std::wstring wanted;
-
-std::string Utf8(const std::wstring& wide) {
-    const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                             nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
-                          length, nullptr, nullptr);
-    return text;
-}
 
 bool OfWantedProgram(HWND window) {
     DWORD process = 0;

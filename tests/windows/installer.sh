@@ -47,20 +47,28 @@ key_to() {
     xdotool key "$2"
 }
 
-# The installer as an admin clicks through it: its folder page, then its files page; the
-# captions name the program declined, as every page's texts do (screenshots).
-setup_title="Установка Ульмарики"
+# click_through TITLE SHOT COMMAND...: the installer's or the uninstaller's window with this
+# caption by keys, as an admin clicks through it: its first page (screenshot SHOT-1), Enter,
+# its files page once COMMAND succeeds (screenshot SHOT-2), Enter, and the window closes.
+click_through() {
+    local title=$1 shot=$2
+    shift 2
+    wait_for "\"$title\" is shown" mapped "$title"
+    sleep 1
+    screenshot "$shot-1"
+    key_to "$title" Return
+    wait_for "\"$title\" has done its work" "$@"
+    sleep 1
+    screenshot "$shot-2"
+    key_to "$title" Return
+    wait_for "\"$title\" closes" not_mapped "$title"
+}
+
+# The installer by hand: its folder page, then its files page. The captions name the program
+# declined, as every page's texts do (screenshots).
 "$wine" "$installer" >"$work/install.log" 2>&1 &
 started+=($!)
-wait_for "the installer's folder page is shown" mapped "$setup_title"
-sleep 1
-screenshot 0-setup-folder
-key_to "$setup_title" Return
-wait_for "the installer writes the Start menu" test -f "$menu/Удалить Ульмарику.lnk"
-sleep 1
-screenshot 0-setup-done
-key_to "$setup_title" Return
-wait_for "the installer closes" not_mapped "$setup_title"
+click_through "Установка Ульмарики" 0-setup test -f "$menu/Удалить Ульмарику.lnk"
 
 # Again silently, as a lab's software distribution runs it, over the copy there.
 timeout 300 "$wine" "$installer" /S >>"$work/install.log" 2>&1 || fail "the installer failed"
@@ -211,18 +219,9 @@ grep -q 'Таблица готова' "$work/workbook.log" || fail "no workbook:
 
 # The uninstaller as an admin clicks through it (screenshots), then a silent install and a
 # silent uninstall as a lab's distribution runs them; the school's results stay.
-uninstall_title="Удаление Ульмарики"
 "$wine" "$installed/uninstall.exe" >"$work/uninstall.log" 2>&1 &
 started+=($!)
-wait_for "the uninstaller's page is shown" mapped "$uninstall_title"
-sleep 1
-screenshot 9-uninstall-confirm
-key_to "$uninstall_title" Return
-wait_for "the uninstaller removes the program" test ! -e "$installed/ulmarika.exe"
-sleep 1
-screenshot 9-uninstall-done
-key_to "$uninstall_title" Return
-wait_for "the uninstaller closes" not_mapped "$uninstall_title"
+click_through "Удаление Ульмарики" 9-uninstall test ! -e "$installed/ulmarika.exe"
 wait_for "the uninstaller removes the Start-menu entries" test ! -e "$menu"
 timeout 300 "$wine" "$installer" /S >>"$work/install.log" 2>&1 || fail "the installer failed"
 timeout 300 "$wine" "$installed/uninstall.exe" /S >>"$work/uninstall.log" 2>&1 || fail "the uninstaller failed"

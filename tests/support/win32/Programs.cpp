@@ -1,21 +1,13 @@
 #include "tests/support/win32/Programs.h"
 
 #include "tests/support/FileBytes.h"
+#include "tests/support/win32/Utf16.h"
 
 #include <windows.h>
 
 namespace {
 
 constexpr DWORD WaitLimitMs = 30000;
-
-std::wstring Wide(const std::string& text) {
-    const int length =
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                          length);
-    return wide;
-}
 
 std::wstring BesideThisProgram(const std::string& program) {
     wchar_t self[MAX_PATH];
@@ -81,15 +73,6 @@ ProgramOutcome RunProgram(const std::string& program, const std::vector<std::str
 }
 
 namespace {
-
-std::string Utf8(const std::wstring& wide) {
-    const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                             nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
-                          length, nullptr, nullptr);
-    return text;
-}
 
 // What a console screen shows, row by row.
 std::string ScreenText(HANDLE screen) {
