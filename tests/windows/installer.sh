@@ -65,10 +65,11 @@ click_through() {
 }
 
 # The installer by hand: its folder page, then its files page. The captions name the program
-# declined, as every page's texts do (screenshots).
+# declined, as every page's texts do (screenshots); they end in the space that the pages'
+# empty subcaptions leave.
 "$wine" "$installer" >"$work/install.log" 2>&1 &
 started+=($!)
-click_through "Установка Ульмарики" 0-setup test -f "$menu/Удалить Ульмарику.lnk"
+click_through "Установка Ульмарики " 0-setup test -f "$menu/Удалить Ульмарику.lnk"
 
 # Again silently, as a lab's software distribution runs it, over the copy there.
 timeout 300 "$wine" "$installer" /S >>"$work/install.log" 2>&1 || fail "the installer failed"
@@ -221,7 +222,7 @@ grep -q 'Таблица готова' "$work/workbook.log" || fail "no workbook:
 # silent uninstall as a lab's distribution runs them; the school's results stay.
 "$wine" "$installed/uninstall.exe" >"$work/uninstall.log" 2>&1 &
 started+=($!)
-click_through "Удаление Ульмарики" 9-uninstall test ! -e "$installed/ulmarika.exe"
+click_through "Удаление Ульмарики " 9-uninstall test ! -e "$installed/ulmarika.exe"
 wait_for "the uninstaller removes the Start-menu entries" test ! -e "$menu"
 timeout 300 "$wine" "$installer" /S >>"$work/install.log" 2>&1 || fail "the installer failed"
 timeout 300 "$wine" "$installed/uninstall.exe" /S >>"$work/uninstall.log" 2>&1 || fail "the uninstaller failed"
