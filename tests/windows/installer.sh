@@ -111,8 +111,7 @@ start_installed() {
 window_styles() { "$wine" "$styles" ulmarika.exe 2>/dev/null | tee "$work/styles.txt"; }
 styles_of() { grep "^\"$1\":" "$work/styles.txt"; }
 
-# In this state: one task-bar button, the named window's, by Windows' rule and as the window
-# manager lists it; the window's frame has each style of the list and none after "not".
+# The named window's frame has each style of the list and none after "not".
 expect_frame() {
     local title=$1 why=$2 line style want=yes
     shift 2
@@ -126,10 +125,27 @@ expect_frame() {
             [ "$want" = no ] || fail "$why: \"$title\" has no $style: $line"
         fi
     done
-    [ "$(grep -c '| task bar$' "$work/styles.txt")" = 1 ] ||
-        fail "$why: not one task-bar button: $(cat "$work/styles.txt")"
-    expect_listed "$title" "$why"
     echo "windows: $why: $line"
+}
+
+# The window manager, from the same styles, lets the window be closed and not resized.
+expect_fixed() {
+    local actions
+    actions=$(xprop -id "$(mapped "$1")" _NET_WM_ALLOWED_ACTIONS)
+    [[ "$actions" == *_NET_WM_ACTION_CLOSE* ]] || fail "$2 cannot be closed: $actions"
+    [[ "$actions" != *_NET_WM_ACTION_RESIZE* && "$actions" != *_NET_WM_ACTION_MAXIMIZE* ]] ||
+        fail "$2 can be resized: $actions"
+}
+
+# One task-bar button, the named window's, by Windows' rule and as the window manager lists it.
+expect_button() {
+    local title=$1 why=$2 buttons
+    window_styles >/dev/null
+    buttons=$(grep '| task bar$' "$work/styles.txt") || true
+    [ "$(echo "$buttons" | grep -c .)" = 1 ] && [[ "$buttons" == "\"$title\":"* ]] ||
+        fail "$why: not one task-bar button, the window \"$title\"'s: $(cat "$work/styles.txt")"
+    expect_listed "$title" "$why"
+    echo "windows: $why: one task-bar button, \"$title\""
 }
 
 # A participant: Cyrillic names pasted, question 1 answered right by keys, the finish.
@@ -138,17 +154,21 @@ wait_for "the first tick hides the quiz window" not_mapped "$quiz"
 screenshot 1-entry
 expect_frame "$entry" "the entry window" WS_CAPTION WS_SYSMENU WS_EX_TOOLWINDOW \
     not WS_THICKFRAME WS_MINIMIZEBOX WS_MAXIMIZEBOX
+expect_fixed "$entry" "the entry window"
+expect_button "$entry" "in the entry state"
 register_pasted "Иванов" "Иван"
 wait_for "the quiz window is shown" mapped "$quiz"
 expect_log "\r\nИванов Иван " "the registration"
 screenshot 2-quiz
 expect_frame "$quiz" "the quiz window" WS_CAPTION WS_SYSMENU WS_THICKFRAME
+expect_button "$quiz" "in the test state"
 open_about
 sleep 0.5
 screenshot 2-about
 expect_frame "$about" "the About window" WS_CAPTION WS_SYSMENU WS_EX_DLGMODALFRAME \
     not WS_THICKFRAME WS_MINIMIZEBOX WS_MAXIMIZEBOX WS_EX_TOOLWINDOW
-styles_of "$quiz" | grep -q '| task bar$' || fail "the quiz window lost its task-bar button"
+expect_fixed "$about" "the About window"
+expect_button "$quiz" "with the About window up"
 key_to "$about" Return
 wait_for "the About window is closed" not_mapped "$about"
 key_to "$quiz" Tab
@@ -174,10 +194,7 @@ finish
 wait_for "the error box is shown" mapped ulmarika
 sleep 0.5
 screenshot 5-error-32
-window_styles >/dev/null
-[ "$(grep -c '| task bar$' "$work/styles.txt")" = 1 ] ||
-    fail "with the error box up: not one task-bar button: $(cat "$work/styles.txt")"
-expect_listed "$quiz" "with the error box up"
+expect_button "$quiz" "with the error box up"
 expect_log "\r\nИванов Иван 1\r\nПетрова Анна " "the refused finish"
 xdotool key Return
 wait_for "the error box is closed" not_mapped ulmarika
@@ -187,20 +204,29 @@ expect_log "\r\nИванов Иван 1\r\nПетрова Анна 0" "the finis
 screenshot 6-finished-again
 stop_program
 
+# The teacher's command, the class as CSV to a file.
+"${native[@]}" "$wine" "$installed/ulmarika-results.exe" --csv 'C:\result.log' >"$work/class.csv" 2>&1 ||
+    fail "ulmarika-results failed: $(cat "$work/class.csv")"
+printf '№,Участник,Завершения,Результат,Примечание\r\n1,Иванов Иван,1,1,\r\n2,Петрова Анна,0,0,\r\n' |
+    cmp -s - "$work/class.csv" || fail "ulmarika-results --csv gave: $(cat "$work/class.csv")"
+
 # The class's table as the Start menu's entry shows it, on a console: its letters as they are.
+# Wine's console host, which the console's making starts from this environment, needs Wine's
+# own zlib1.dll: this runs with Wine's DLLs as they are.
 cp "$console" "$installed/"
 mkfifo "$work/console"
-"${native[@]}" "$wine" "$installed/console_screen.exe" 'C:\console.txt' ulmarika-results.exe \
+"$wine" "$installed/console_screen.exe" 'C:\console.txt' ulmarika-results.exe \
     'C:\result.log' <"$work/console" >"$work/console.log" 2>&1 &
 started+=($!)
 exec 7>"$work/console"
 screen=$WINEPREFIX/drive_c/console.txt
-wait_for "the console shows the class's table" test -s "$screen"
+succeeds_within 30 test -s "$screen" ||
+    fail "the console shows no class's table: $(cat "$work/console.log")"
 sleep 0.5
 screenshot 7-class-table
 exec 7>&-
 sed 's/^/windows: console: /' "$screen"
-grep -qx "Файл: C:\\result.log" "$screen" &&
+grep -qxF 'Файл: C:\result.log' "$screen" &&
     grep -q "^1  Иванов Иван  *1  *1$" "$screen" &&
     grep -qx "Участников: 2, закончили тест: 2" "$screen" ||
     fail "the console does not show the class's table as it is"
