@@ -105,7 +105,12 @@ start_installed() {
     app=$!
     started+=("$app")
     wait_for "the entry window is shown" mapped "$entry"
+    # Keys go to the entry window once the first tick has hidden the quiz window and the window
+    # manager has made the entry window the active one.
+    wait_for "the first tick hides the quiz window" not_mapped "$quiz"
+    wait_for "the entry window is active" is_active "$entry"
 }
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(mapped "$1")" ]; }
 
 # The program's visible windows with the styles that make their frames, as Windows reads them.
 window_styles() { "$wine" "$styles" ulmarika.exe 2>/dev/null | tee "$work/styles.txt"; }
@@ -150,7 +155,6 @@ expect_button() {
 
 # A participant: Cyrillic names pasted, question 1 answered right by keys, the finish.
 start_installed
-wait_for "the first tick hides the quiz window" not_mapped "$quiz"
 screenshot 1-entry
 expect_frame "$entry" "the entry window" WS_CAPTION WS_SYSMENU WS_EX_TOOLWINDOW \
     not WS_THICKFRAME WS_MINIMIZEBOX WS_MAXIMIZEBOX
