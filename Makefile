@@ -69,7 +69,7 @@ windows: deps
 windows-test: windows
 	@xlsxwriter=$$(scripts/build-xlsxwriter-mingw) && \
 		cmake --preset windows-core -DULMARIKA_WINDOWS_PREFIXES="$$xlsxwriter" >/dev/null
-	@cmake --build --preset windows-core --target hold_log
+	@cmake --build --preset windows-core --target hold_log console_screen window_styles
 	@tests/windows/installer.sh
 
 clean:

@@ -11,9 +11,11 @@ if(Xlsxwriter_FOUND AND NOT TARGET Xlsxwriter::xlsxwriter)
     set_target_properties(Xlsxwriter::xlsxwriter PROPERTIES
         IMPORTED_LOCATION "${XLSXWRITER_LIBRARY}"
         INTERFACE_INCLUDE_DIRECTORIES "${XLSXWRITER_INCLUDE_DIR}")
+    # For Windows it is a static library over MinGW's zlib, which is linked in whole too: the
+    # teacher's programs run as they are, with no zlib1.dll beside them.
     if(WIN32)
-        find_package(ZLIB REQUIRED)
+        find_library(XLSXWRITER_ZLIB_STATIC NAMES libz.a REQUIRED)
         set_property(TARGET Xlsxwriter::xlsxwriter APPEND PROPERTY
-            INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
+            INTERFACE_LINK_LIBRARIES ${XLSXWRITER_ZLIB_STATIC})
     endif()
 endif()

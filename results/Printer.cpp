@@ -1,8 +1,9 @@
 #include "results/Printer.h"
 
+#include "platform/Console.h"
+
 bool Printer::Flush() {
-    if (!text_.empty())
-        std::fwrite(text_.data(), 1, text_.size(), to_);
+    const bool written = text_.empty() || WriteText(to_, text_);
     text_.clear();
-    return std::fflush(to_) == 0 && !std::ferror(to_);
+    return std::fflush(to_) == 0 && !std::ferror(to_) && written;
 }

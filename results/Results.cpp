@@ -25,7 +25,7 @@
 namespace {
 
 void Complain(const std::string& what) {
-    std::fprintf(stderr, "%s: %s\n", Program, what.c_str());
+    WriteText(stderr, std::string(Program) + ": " + what + "\n");
 }
 
 // $COLUMNS where it is a number, as other commands take it, else the terminal's width.
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
 
     Parsed parsed = ParseArguments(argc, argv);
-    std::fputs(parsed.out.c_str(), stdout);
+    WriteText(stdout, parsed.out);
     if (!parsed.error.empty())
         Complain(parsed.error);
     if (!parsed.arguments)

@@ -3,6 +3,7 @@
 #include "ui/Unit1.h"
 #include "ui/controls/FittedLabel.h"
 #include "ui/desktop/ErrorBox.h"
+#include "ui/desktop/Frame.h"
 #include "ui/desktop/Present.h"
 #include "ui/desktop/WindowPlace.h"
 #include "ui/look/Look.h"
@@ -41,12 +42,10 @@ QLineEdit* NameBox(const char* objectName, const Place& place, QWidget* parent) 
 
 } // namespace
 
-// An ordinary window, so that task bars list it while it is the only one shown, with a caption
-// bar that has a close button only, never resized.
-TForm2::TForm2(TestRun& run)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint),
-      run_(run) {
+// A tool window that task bars list while it is the only one shown: a small caption bar with a
+// close button only, never resized.
+TForm2::TForm2(TestRun& run) : QWidget(nullptr, FrameFlags(WindowFrame::Tool)), run_(run) {
+    KeepFrame(*this, WindowFrame::Tool);
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Введите данные"));
     ReadAs(*this, QAccessible::Dialog);

@@ -4,6 +4,7 @@
 #include "ui/controls/Picture.h"
 #include "ui/controls/Tile.h"
 #include "ui/desktop/ErrorBox.h"
+#include "ui/desktop/Frame.h"
 #include "ui/desktop/Present.h"
 #include "ui/desktop/WindowPlace.h"
 #include "ui/look/Look.h"
@@ -26,9 +27,8 @@ constexpr Place OKButtonPlace{111, 180, 75, 25};
 
 } // namespace
 
-TAboutBox1::TAboutBox1(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+TAboutBox1::TAboutBox1(QWidget* parent) : QDialog(parent, FrameFlags(WindowFrame::Dialog)) {
+    KeepFrame(*this, WindowFrame::Dialog);
     setObjectName(QStringLiteral("AboutBox1"));
     setWindowTitle(QStringLiteral("О программе"));
     setFont(WindowFont(Font8pt));

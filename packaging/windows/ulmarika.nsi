@@ -10,6 +10,10 @@ SetCompressor /SOLID lzma
 !include "x64.nsh"
 
 !define PRODUCT "Ульмарика"
+; The name as Russian declines it, where the pages put it after a word that governs its case:
+; "Установка Ульмарики", "Программа установит Ульмарику".
+!define PRODUCT_GENITIVE "Ульмарики"
+!define PRODUCT_ACCUSATIVE "Ульмарику"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Ulmarika"
 !define LOG "C:\result.log"
 
@@ -21,11 +25,29 @@ BrandingText "${PRODUCT} ${VERSION}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+; Every text of the pages that names the program, in place of the language file's, which puts
+; the name as it is given, undeclined.
+!define MUI_PAGE_HEADER_TEXT "Выбор папки установки"
+!define MUI_PAGE_HEADER_SUBTEXT "Выберите папку для установки ${PRODUCT_GENITIVE}."
+!define MUI_DIRECTORYPAGE_TEXT_TOP "Программа установит ${PRODUCT_ACCUSATIVE} в указанную папку. \
+    Чтобы установить её в другую папку, нажмите кнопку $\"Обзор$\" и укажите её. $_CLICK"
 !insertmacro MUI_PAGE_DIRECTORY
+!define MUI_PAGE_HEADER_TEXT "Копирование файлов"
+!define MUI_PAGE_HEADER_SUBTEXT "Подождите, идёт копирование файлов ${PRODUCT_GENITIVE}..."
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_PAGE_HEADER_TEXT "Удаление ${PRODUCT_GENITIVE}"
+!define MUI_PAGE_HEADER_SUBTEXT "Удаление ${PRODUCT_GENITIVE} с компьютера."
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "Программа удалит ${PRODUCT_ACCUSATIVE} с этого компьютера. \
+    Журнал результатов C:\result.log останется на месте. $_CLICK"
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_PAGE_HEADER_TEXT "Удаление"
+!define MUI_PAGE_HEADER_SUBTEXT "Подождите, идёт удаление файлов ${PRODUCT_GENITIVE}..."
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Russian"
+; The window captions and the folder dialog's text.
+LangString ^SetupCaption ${LANG_RUSSIAN} "Установка ${PRODUCT_GENITIVE}"
+LangString ^UninstallCaption ${LANG_RUSSIAN} "Удаление ${PRODUCT_GENITIVE}"
+LangString ^DirBrowseText ${LANG_RUSSIAN} "Укажите папку для установки ${PRODUCT_GENITIVE}:"
 
 Function .onInit
     SetRegView 64
@@ -57,7 +79,7 @@ Section "Ульмарика"
     SetOutPath "C:\"
     CreateShortcut "$SMPROGRAMS\${PRODUCT}\Результаты класса.lnk" "$SYSDIR\cmd.exe" \
         '/k ""$INSTDIR\ulmarika-results.exe" "${LOG}""' "$INSTDIR\ulmarika.exe" 0
-    CreateShortcut "$SMPROGRAMS\${PRODUCT}\Удалить ${PRODUCT}.lnk" "$INSTDIR\uninstall.exe"
+    CreateShortcut "$SMPROGRAMS\${PRODUCT}\Удалить ${PRODUCT_ACCUSATIVE}.lnk" "$INSTDIR\uninstall.exe"
 
     ; The log lies in the root of drive C, where Windows lets ordinary users make folders but
     ; not files: the installer makes it empty (the first registration writes into it) and

@@ -14,7 +14,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=lib.sh
 . "$here/lib.sh"
 
-about="О программе"
 desktop_entry="$here/../../packaging/io.github.ulmarika.Ulmarika.desktop"
 icon_file="$here/../../assets/ulmarika.ico"
 
@@ -86,29 +85,10 @@ registered() {
     wait_for "the quiz window is framed" framed "$quiz"
 }
 
-open_about() {
-    click_in "$quiz" 70 8  # the Help menu
-    click_in "$quiz" 90 28 # its first command
-    wait_for "the About window is framed" framed "$about"
-}
-
 open_instructions() {
     click_in "$quiz" 70 8
     click_in "$quiz" 90 48
     wait_for "the instructions are framed" framed "Information"
-}
-
-# The program's windows a task bar lists: managed, of the normal type, not transient for
-# another window and not skipping the task bar.
-listed() {
-    local id
-    for id in $(xprop -root _NET_CLIENT_LIST | sed -n 's/.*# //p' | tr -d ,); do
-        xprop -id "$id" _NET_WM_PID | grep -q "= $app\$" || continue
-        xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q "= _NET_WM_WINDOW_TYPE_NORMAL" || continue
-        xprop -id "$id" WM_TRANSIENT_FOR | grep -q "not found" || continue
-        xprop -id "$id" _NET_WM_STATE | grep -q SKIP_TASKBAR && continue
-        echo "$id"
-    done
 }
 
 # The icon a task bar shows for a window: 32 x 32, pixel for pixel the program's icon file.
@@ -120,15 +100,6 @@ rgba = subprocess.run(["convert", sys.argv[1], "-depth", "8", "rgba:-"],
                       capture_output=True, check=True).stdout
 icon = [a << 24 | r << 16 | g << 8 | b for r, g, b, a in zip(*[iter(rgba)] * 4)]
 sys.exit(0 if shown == [32, 32] + icon else 1)' "$icon_file"
-}
-
-expect_listed() {
-    local title=$1 why=$2 ids
-    ids=$(listed)
-    [ "$(echo "$ids" | grep -c .)" = 1 ] ||
-        fail "$why: the task bar lists $(echo "$ids" | grep -c .) windows: $ids"
-    xprop -id "$ids" WM_NAME | grep -q "= \"$title\"" ||
-        fail "$why: the task bar lists $(xprop -id "$ids" WM_NAME)"
 }
 
 # Moved right after it shows, it stays; minimised and restored, it keeps the moved place.

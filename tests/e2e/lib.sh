@@ -146,6 +146,7 @@ not_mapped() { [ -z "$(mapped "$1")" ]; }
 
 quiz="Ульмарика"
 entry="Введите данные"
+about="О программе"
 
 expect_state() {
     local quiz_state=$1 entry_state=$2 why=$3
@@ -267,3 +268,30 @@ start_desktop() {
     wait_for "the first tick hides the quiz window" not_mapped "$quiz"
 }
 
+open_about() {
+    click_in "$quiz" 70 8  # the Help menu
+    click_in "$quiz" 90 28 # its first command
+    wait_for "the About window is framed" framed "$about"
+}
+
+# The program's windows a task bar lists: managed, of the normal type, not transient for
+# another window and not skipping the task bar.
+listed() {
+    local id
+    for id in $(xprop -root _NET_CLIENT_LIST | sed -n 's/.*# //p' | tr -d ,); do
+        xprop -id "$id" _NET_WM_PID | grep -q "= $app\$" || continue
+        xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q "= _NET_WM_WINDOW_TYPE_NORMAL" || continue
+        xprop -id "$id" WM_TRANSIENT_FOR | grep -q "not found" || continue
+        xprop -id "$id" _NET_WM_STATE | grep -q SKIP_TASKBAR && continue
+        echo "$id"
+    done
+}
+
+expect_listed() {
+    local title=$1 why=$2 ids
+    ids=$(listed)
+    [ "$(echo "$ids" | grep -c .)" = 1 ] ||
+        fail "$why: the task bar lists $(echo "$ids" | grep -c .) windows: $ids"
+    xprop -id "$ids" WM_NAME | grep -q "= \"$title\"" ||
+        fail "$why: the task bar lists $(xprop -id "$ids" WM_NAME)"
+}

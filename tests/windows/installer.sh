@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# The Windows build as a school lab gets it, under Wine in Xvfb: the installer run silently,
-# the Start-menu entries and the empty log it leaves; a participant who registers, answers
-# question 1 right and finishes, and C:\result.log byte for byte; a second start of the
-# program whose finish comes while the log is held open by another writer (hold_log.exe, the
-# program's own file layer) and gets "I/O error 32" in the error box, and whose next finish
-# goes through; the uninstaller, which leaves the log. Screenshots of every step go to
-# build-windows/screenshots/. The fonts the windows get under Wine are printed.
+# The Windows build as a school lab gets it, under Wine in Xvfb: the installer's pages, then
+# the installer run silently, the Start-menu entries and the empty log it leaves; every DLL
+# that a shipped file imports is shipped or Windows' own (imports.sh), and every program runs
+# with Wine's own copies of the shipped DLLs turned off, as on a Windows that has none; a
+# participant who registers, answers question 1 right and finishes, and C:\result.log byte
+# for byte; the windows' frames as their own styles say (window_styles.exe) and one task-bar
+# button in every state; a second start of the program whose finish comes while the log is
+# held open by another writer (hold_log.exe, the program's own file layer) and gets "I/O error
+# 32" in the error box, and whose next finish goes through; the teacher's class table on a
+# console and the workbook's message with no program for spreadsheets; the uninstaller's
+# pages, which leave the log. Screenshots of every step go to build-windows/screenshots/. The
+# fonts the windows get under Wine are printed.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 installer=$(ls "$repo"/build-windows/ulmarika-*-setup.exe 2>/dev/null | head -n 1)
 holder=$repo/build-windows-core/bin/hold_log.exe
+styles=$repo/build-windows-core/bin/window_styles.exe
+console=$repo/build-windows-core/bin/console_screen.exe
 probe=$repo/build-windows/ui/ulmarika_fontprobe.exe
 shots=$repo/build-windows/screenshots
 case_name=windows
@@ -31,39 +38,145 @@ start_x
 start_window_manager
 timeout 300 "$wine" wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -5 "$work/wineboot.log")"
 
-# The installer, silently, as a lab's software distribution runs it.
-timeout 300 "$wine" "$installer" /S >"$work/install.log" 2>&1 || fail "the installer failed"
-for file in ulmarika.exe ulmarika-results.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
-    platforms/qwindows.dll imageformats/qjpeg.dll libstdc++-6.dll uninstall.exe; do
+# A key for the window with this title, once it is the active one.
+key_to() {
+    local id
+    id=$(mapped "$1")
+    xdotool windowactivate --sync "$id" 2>/dev/null || true
+    sleep 0.3
+    xdotool key "$2"
+}
+
+# click_through TITLE SHOT COMMAND...: the installer's or the uninstaller's window with this
+# caption by keys, as an admin clicks through it: its first page (screenshot SHOT-1), Enter,
+# its files page once COMMAND succeeds (screenshot SHOT-2), Enter, and the window closes.
+click_through() {
+    local title=$1 shot=$2
+    shift 2
+    wait_for "\"$title\" is shown" mapped "$title"
+    sleep 1
+    screenshot "$shot-1"
+    key_to "$title" Return
+    wait_for "\"$title\" has done its work" "$@"
+    sleep 1
+    screenshot "$shot-2"
+    key_to "$title" Return
+    wait_for "\"$title\" closes" not_mapped "$title"
+}
+
+# The installer by hand: its folder page, then its files page. The captions name the program
+# declined, as every page's texts do (screenshots); they end in the space that the pages'
+# empty subcaptions leave.
+"$wine" "$installer" >"$work/install.log" 2>&1 &
+started+=($!)
+click_through "Установка Ульмарики " 0-setup test -f "$menu/Удалить Ульмарику.lnk"
+
+# Again silently, as a lab's software distribution runs it, over the copy there.
+timeout 300 "$wine" "$installer" /S >>"$work/install.log" 2>&1 || fail "the installer failed"
+for file in ulmarika.exe ulmarika-results.exe ulmarika-workbook.exe Qt6Core.dll Qt6Gui.dll \
+    Qt6Widgets.dll zlib1.dll platforms/qwindows.dll imageformats/qjpeg.dll libstdc++-6.dll \
+    uninstall.exe; do
     [ -f "$installed/$file" ] || fail "the installer left no $file"
 done
-for entry_name in "Ульмарика" "Результаты теста" "Результаты класса" "Удалить Ульмарика"; do
+for entry_name in "Ульмарика" "Результаты теста" "Результаты класса" "Удалить Ульмарику"; do
     [ -f "$menu/$entry_name.lnk" ] || fail "no Start-menu entry \"$entry_name\""
 done
 [ -f "$log" ] && [ ! -s "$log" ] || fail "the installer did not leave an empty C:\\result.log"
 echo "windows: installed $(du -sh "$installed" | cut -f1) in C:\\Program Files\\Ulmarika"
+(cd "$installed" && find . -type f | sort | xargs ls -l | awk '{printf "windows: shipped %9d %s\n", $5, $9}')
+
+# Nothing that a shipped file imports is missing on a stock Windows; and since Wine has copies
+# of DLLs that Windows lacks (zlib1.dll), every program here runs with Wine's copies of the
+# shipped DLLs turned off: it gets the shipped one or none.
+"$repo/tests/windows/imports.sh" "$installed" | sed 's/^/windows: /' ||
+    fail "a shipped file imports a DLL that a stock Windows does not have"
+shipped_dlls=$(cd "$installed" && ls ./*.dll | sed 's|^\./||; s/\.dll$//' | paste -sd, -)
+native=(env WINEDLLOVERRIDES="$WINEDLLOVERRIDES;$shipped_dlls=n")
+echo "windows: programs run with WINEDLLOVERRIDES=$shipped_dlls=n"
 
 # What the windows' fonts resolve to here.
 cp "$probe" "$installed/"
-timeout 60 "$wine" "$installed/ulmarika_fontprobe.exe" >"$work/fonts.txt" 2>&1 || true
+timeout 60 "${native[@]}" "$wine" "$installed/ulmarika_fontprobe.exe" >"$work/fonts.txt" 2>&1 || true
 rm -f "$installed/ulmarika_fontprobe.exe"
 sed 's/^/windows: font /' "$work/fonts.txt"
 
 start_installed() {
-    "$wine" "$installed/ulmarika.exe" >"$work/program.log" 2>&1 &
+    "${native[@]}" "$wine" "$installed/ulmarika.exe" >"$work/program.log" 2>&1 &
     app=$!
     started+=("$app")
     wait_for "the entry window is shown" mapped "$entry"
+    # Keys go to the entry window once the first tick has hidden the quiz window and the window
+    # manager has made the entry window the active one.
+    wait_for "the first tick hides the quiz window" not_mapped "$quiz"
+    wait_for "the entry window is active" is_active "$entry"
+}
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(mapped "$1")" ]; }
+
+# The program's visible windows with the styles that make their frames, as Windows reads them.
+window_styles() { "$wine" "$styles" ulmarika.exe 2>/dev/null | tee "$work/styles.txt"; }
+styles_of() { grep "^\"$1\":" "$work/styles.txt"; }
+
+# The named window's frame has each style of the list and none after "not".
+expect_frame() {
+    local title=$1 why=$2 line style want=yes
+    shift 2
+    window_styles >/dev/null
+    line=$(styles_of "$title") || fail "$why: no window \"$title\": $(cat "$work/styles.txt")"
+    for style in "$@"; do
+        [ "$style" = not ] && { want=no; continue; }
+        if [[ " $line " == *" $style "* ]]; then
+            [ "$want" = yes ] || fail "$why: \"$title\" has $style: $line"
+        else
+            [ "$want" = no ] || fail "$why: \"$title\" has no $style: $line"
+        fi
+    done
+    echo "windows: $why: $line"
+}
+
+# The window manager, from the same styles, lets the window be closed and not resized.
+expect_fixed() {
+    local actions
+    actions=$(xprop -id "$(mapped "$1")" _NET_WM_ALLOWED_ACTIONS)
+    [[ "$actions" == *_NET_WM_ACTION_CLOSE* ]] || fail "$2 cannot be closed: $actions"
+    [[ "$actions" != *_NET_WM_ACTION_RESIZE* && "$actions" != *_NET_WM_ACTION_MAXIMIZE* ]] ||
+        fail "$2 can be resized: $actions"
+}
+
+# One task-bar button, the named window's, by Windows' rule and as the window manager lists it.
+expect_button() {
+    local title=$1 why=$2 buttons
+    window_styles >/dev/null
+    buttons=$(grep '| task bar$' "$work/styles.txt") || true
+    [ "$(echo "$buttons" | grep -c .)" = 1 ] && [[ "$buttons" == "\"$title\":"* ]] ||
+        fail "$why: not one task-bar button, the window \"$title\"'s: $(cat "$work/styles.txt")"
+    expect_listed "$title" "$why"
+    echo "windows: $why: one task-bar button, \"$title\""
 }
 
 # A participant: Cyrillic names pasted, question 1 answered right by keys, the finish.
 start_installed
 screenshot 1-entry
+expect_frame "$entry" "the entry window" WS_CAPTION WS_SYSMENU WS_EX_TOOLWINDOW \
+    not WS_THICKFRAME WS_MINIMIZEBOX WS_MAXIMIZEBOX
+expect_fixed "$entry" "the entry window"
+expect_button "$entry" "in the entry state"
 register_pasted "Иванов" "Иван"
 wait_for "the quiz window is shown" mapped "$quiz"
 expect_log "\r\nИванов Иван " "the registration"
 screenshot 2-quiz
-xdotool key Tab space
+expect_frame "$quiz" "the quiz window" WS_CAPTION WS_SYSMENU WS_THICKFRAME
+expect_button "$quiz" "in the test state"
+open_about
+sleep 0.5
+screenshot 2-about
+expect_frame "$about" "the About window" WS_CAPTION WS_SYSMENU WS_EX_DLGMODALFRAME \
+    not WS_THICKFRAME WS_MINIMIZEBOX WS_MAXIMIZEBOX WS_EX_TOOLWINDOW
+expect_fixed "$about" "the About window"
+expect_button "$quiz" "with the About window up"
+key_to "$about" Return
+wait_for "the About window is closed" not_mapped "$about"
+key_to "$quiz" Tab
+xdotool key space
 sleep 0.3
 screenshot 3-answered
 finish
@@ -85,6 +198,7 @@ finish
 wait_for "the error box is shown" mapped ulmarika
 sleep 0.5
 screenshot 5-error-32
+expect_button "$quiz" "with the error box up"
 expect_log "\r\nИванов Иван 1\r\nПетрова Анна " "the refused finish"
 xdotool key Return
 wait_for "the error box is closed" not_mapped ulmarika
@@ -94,10 +208,56 @@ expect_log "\r\nИванов Иван 1\r\nПетрова Анна 0" "the finis
 screenshot 6-finished-again
 stop_program
 
-# The uninstaller removes the program and its entries; the school's results stay.
-timeout 300 "$wine" "$installed/uninstall.exe" /S >"$work/uninstall.log" 2>&1 || fail "the uninstaller failed"
-wait_for "the uninstaller removes the program" test ! -e "$installed/ulmarika.exe"
+# The teacher's command, the class as CSV to a file.
+"${native[@]}" "$wine" "$installed/ulmarika-results.exe" --csv 'C:\result.log' >"$work/class.csv" 2>&1 ||
+    fail "ulmarika-results failed: $(cat "$work/class.csv")"
+printf '№,Участник,Завершения,Результат,Примечание\r\n1,Иванов Иван,1,1,\r\n2,Петрова Анна,0,0,\r\n' |
+    cmp -s - "$work/class.csv" || fail "ulmarika-results --csv gave: $(cat "$work/class.csv")"
+
+# The class's table as the Start menu's entry shows it, on a console: its letters as they are.
+# Wine's console host, which the console's making starts from this environment, needs Wine's
+# own zlib1.dll: this runs with Wine's DLLs as they are.
+cp "$console" "$installed/"
+mkfifo "$work/console"
+"$wine" "$installed/console_screen.exe" 'C:\console.txt' ulmarika-results.exe \
+    'C:\result.log' <"$work/console" >"$work/console.log" 2>&1 &
+started+=($!)
+exec 7>"$work/console"
+screen=$WINEPREFIX/drive_c/console.txt
+succeeds_within 30 test -s "$screen" ||
+    fail "the console shows no class's table: $(cat "$work/console.log")"
+sleep 0.5
+screenshot 7-class-table
+exec 7>&-
+sed 's/^/windows: console: /' "$screen"
+grep -qxF 'Файл: C:\result.log' "$screen" &&
+    grep -q "^1  Иванов Иван  *1  *1$" "$screen" &&
+    grep -qx "Участников: 2, закончили тест: 2" "$screen" ||
+    fail "the console does not show the class's table as it is"
+rm -f "$installed/console_screen.exe" "$screen"
+
+# The workbook's entry with no program for spreadsheets: its message names where the
+# workbook is, with the system's separators.
+"${native[@]}" "$wine" "$installed/ulmarika-workbook.exe" >"$work/workbook.log" 2>&1 &
+app=$!
+started+=("$app")
+wait_for "the workbook's message is shown" mapped "Результаты теста"
+sleep 0.5
+screenshot 8-workbook-message
+key_to "Результаты теста" Return
+expect_exit 1
+grep -q 'Таблица готова' "$work/workbook.log" || fail "no workbook: $(cat "$work/workbook.log")"
+
+# The uninstaller as an admin clicks through it (screenshots), then a silent install and a
+# silent uninstall as a lab's distribution runs them; the school's results stay.
+"$wine" "$installed/uninstall.exe" >"$work/uninstall.log" 2>&1 &
+started+=($!)
+click_through "Удаление Ульмарики " 9-uninstall test ! -e "$installed/ulmarika.exe"
 wait_for "the uninstaller removes the Start-menu entries" test ! -e "$menu"
+timeout 300 "$wine" "$installer" /S >>"$work/install.log" 2>&1 || fail "the installer failed"
+timeout 300 "$wine" "$installed/uninstall.exe" /S >>"$work/uninstall.log" 2>&1 || fail "the uninstaller failed"
+wait_for "the silent uninstaller removes the program" test ! -e "$installed/ulmarika.exe"
+wait_for "the silent uninstaller removes the Start-menu entries" test ! -e "$menu"
 expect_log "\r\nИванов Иван 1\r\nПетрова Анна 0" "the uninstall"
 timeout 60 wineserver -k 2>/dev/null || true
 echo "windows: passed; screenshots in $shots"

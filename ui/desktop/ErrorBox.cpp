@@ -4,6 +4,7 @@
 #include "ui/desktop/ApplicationTitle.h"
 #include "ui/desktop/Modal.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 QString ErrorBoxText(const QString& message) {
@@ -13,8 +14,10 @@ QString ErrorBoxText(const QString& message) {
 }
 
 void ShowErrorBox(const QString& message) {
+    // Owned by the window whose handler failed, it takes no task-bar button of its own, which
+    // Windows gives every window that no other owns.
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message),
-                    QMessageBox::Ok);
+                    QMessageBox::Ok, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setWindowModality(Qt::ApplicationModal);
     RunModal(box);

@@ -10,3 +10,6 @@
 inline constexpr const char* TeacherTitle = "Результаты теста";
 
 std::unique_ptr<QMessageBox> TeacherMessage(const QString& message);
+
+// The message with the path in it written with the system's own separators.
+QString WithNativePath(const QString& message, const QString& path);

@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(QuietWithoutDisplay);
     QApplication application(argc, argv);
     qInstallMessageHandler(nullptr);
-    TeacherMessage(QString::fromUtf8(outcome.message.c_str()))->exec();
+    TeacherMessage(WithNativePath(QString::fromStdString(outcome.message),
+                                  QString::fromStdString(outcome.workbook)))
+        ->exec();
     return EXIT_FAILURE;
 }

@@ -2,6 +2,8 @@
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/LockHolder.h"
+#include "tests/support/win32/Programs.h"
+#include "tests/support/win32/Utf16.h"
 
 #include <optional>
 #include <windows.h>
@@ -9,15 +11,6 @@
 namespace {
 
 constexpr DWORD WaitLimitMs = 60000;
-
-std::wstring Wide(const std::string& text) {
-    const int length =
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                          length);
-    return wide;
-}
 
 std::wstring BesideThisProgram(const std::string& program) {
     wchar_t self[MAX_PATH];
@@ -72,6 +65,24 @@ private:
     std::optional<std::wstring> saved_;
 };
 
+// What a console screen shows, row by row.
+std::string ScreenText(HANDLE screen) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!::GetConsoleScreenBufferInfo(screen, &info))
+        return {};
+    std::string text;
+    const SHORT width = info.dwSize.X;
+    for (SHORT row = 0; row <= info.dwCursorPosition.Y; ++row) {
+        std::wstring line(static_cast<std::size_t>(width), L' ');
+        DWORD read = 0;
+        ::ReadConsoleOutputCharacterW(screen, line.data(), width, COORD{0, row}, &read);
+        line.resize(read);
+        line.erase(line.find_last_not_of(L' ') + 1);
+        text += Utf8(line) + "\n";
+    }
+    return text;
+}
+
 } // namespace
 
 ProgramOutcome RunProgram(const std::string& program, const std::vector<std::string>& args,
@@ -108,6 +119,32 @@ ProgramOutcome RunProgram(const std::string& program, const std::vector<std::str
     outcome.err = ReadBytes(errPath);
     ::DeleteFileW(Wide(errPath).c_str());
     return outcome;
+}
+
+std::string RunProgramOnConsole(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& folder) {
+    // A console window of its own: a process started from a POSIX shell under Wine has none
+    // that shows anything.
+    ::FreeConsole();
+    if (!::AllocConsole())
+        return "no console";
+    const HANDLE screen = InheritableFile(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+    if (screen == INVALID_HANDLE_VALUE)
+        return "no console screen";
+    const HANDLE in = InheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    PROCESS_INFORMATION started{};
+    std::string text = "not started";
+    if (Start(BesideThisProgram(program), args, in, screen, screen, Wide(folder), started)) {
+        if (::WaitForSingleObject(started.hProcess, WaitLimitMs) == WAIT_OBJECT_0)
+            text = ScreenText(screen);
+        else
+            ::TerminateProcess(started.hProcess, 1);
+        ::CloseHandle(started.hThread);
+        ::CloseHandle(started.hProcess);
+    }
+    ::CloseHandle(in);
+    ::CloseHandle(screen);
+    return text;
 }
 
 struct LockHolder::Process {
