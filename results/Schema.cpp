@@ -196,6 +196,10 @@ void RecordCells::Take(const LogRecord& record) {
     utf8_ = ReadsAsUtf8Text(record.Participant);
     note_.clear();
     AppendCellNote(note_, record, utf8_);
+}
+
+TextWidths RecordCells::Widths() const {
+    const LogRecord& record = *record_;
     const auto result = record.Result();
     std::size_t finishes = record.Tail.size();
     if (record.How == LogRecord::Reading::Whole) {
@@ -204,16 +208,18 @@ void RecordCells::Take(const LogRecord& record) {
         for (int count : record.Finishes)
             finishes += Digits(static_cast<std::size_t>(count));
     }
-    widths_[TextPlace(Column::Number)] = record.Number > 0 ? Digits(record.Number) : 0;
+    TextWidths widths;
+    widths[TextPlace(Column::Number)] = record.Number > 0 ? Digits(record.Number) : 0;
     // Every byte of the log's code page is one character.
-    widths_[TextPlace(Column::Participant)] =
+    widths[TextPlace(Column::Participant)] =
         utf8_ ? Utf8Width(record.Participant) : record.Participant.size();
-    widths_[TextPlace(Column::Finishes)] = finishes;
-    widths_[TextPlace(Column::Result)] = result ? Digits(static_cast<std::size_t>(*result)) : 0;
-    widths_[TextPlace(Column::Note)] = note_.empty() ? 0 : Utf8Width(note_);
+    widths[TextPlace(Column::Finishes)] = finishes;
+    widths[TextPlace(Column::Result)] = result ? Digits(static_cast<std::size_t>(*result)) : 0;
+    widths[TextPlace(Column::Note)] = note_.empty() ? 0 : Utf8Width(note_);
+    return widths;
 }
 
-void RecordCells::Append(std::string& out, Column column) const {
+void RecordCells::AppendText(std::string& out, Column column) const {
     const LogRecord& record = *record_;
     switch (column) {
     case Column::Number:

@@ -79,18 +79,18 @@ class RecordCells {
 public:
     explicit RecordCells(Controls controls) : controls_(controls) {}
 
-    // Decides how the record's name is shown and measures every cell (a control byte and its
-    // picture are one character each). The record is read again by Append, so it must stay.
+    // Decides how the record's name is shown. The record is read again by Widths and
+    // AppendText, so it must stay.
     void Take(const LogRecord& record);
-    const TextWidths& Widths() const { return widths_; }
+    // The cells' widths (a control byte and its picture are one character each).
+    TextWidths Widths() const;
     // The text of the record's cell in a text column.
-    void Append(std::string& out, Column column) const;
+    void AppendText(std::string& out, Column column) const;
 
 private:
     Controls controls_;
     const LogRecord* record_ = nullptr;
     bool utf8_ = false;
-    TextWidths widths_{};
     std::string note_; // keeps its room from record to record
 };
 

@@ -35,8 +35,9 @@ public:
     // The widths alone: no cell's text is made.
     void Record(const LogRecord& record) override {
         cells_.Take(record);
+        const TextWidths have = cells_.Widths();
         for (std::size_t i = 0; i < Columns; ++i)
-            widths[i] = std::max(widths[i], cells_.Widths()[i]);
+            widths[i] = std::max(widths[i], have[i]);
         ++records;
     }
     void Note(const LogNote&) override {}
@@ -60,7 +61,7 @@ public:
     void Record(const LogRecord& record) override {
         cells_.Take(record);
         summary.Add(record);
-        const TextWidths& have = cells_.Widths();
+        const TextWidths have = cells_.Widths();
         std::string& line = out_.Text();
         // Nothing is padded after the last cell that has text.
         std::size_t last = NoteAt;
@@ -75,14 +76,14 @@ public:
             // A cell that fits is made in the line; one to cut is made aside first.
             if (have[i] > room) {
                 cut_.clear();
-                cells_.Append(cut_, column);
+                cells_.AppendText(cut_, column);
                 AppendCell(line, cut_, have[i], room, align);
                 continue;
             }
             const std::size_t pad = i == last && align == Align::Left ? 0 : room - have[i];
             if (align == Align::Right)
                 line.append(pad, ' ');
-            cells_.Append(line, column);
+            cells_.AppendText(line, column);
             if (align == Align::Left)
                 line.append(pad, ' ');
         }
