@@ -67,14 +67,18 @@ public:
         std::size_t last = NoteAt;
         while (last > NumberAt && have[last] == 0)
             --last;
+        // The spaces between two texts, a cell's padding and the gap, are appended at once.
+        std::size_t spaces = 0;
         for (std::size_t i = NumberAt; i <= last; ++i) {
             if (i > NumberAt)
-                line.append(ColumnGap, ' ');
+                spaces += ColumnGap;
             const Column column = TextColumns[i];
             const Align align = aligns_[i];
             const std::size_t room = widths_[i];
             // A cell that fits is made in the line; one to cut is made aside first.
             if (have[i] > room) {
+                line.append(spaces, ' ');
+                spaces = 0;
                 cut_.clear();
                 cells_.AppendText(cut_, column);
                 AppendCell(line, cut_, have[i], room, align);
@@ -82,10 +86,11 @@ public:
             }
             const std::size_t pad = i == last && align == Align::Left ? 0 : room - have[i];
             if (align == Align::Right)
-                line.append(pad, ' ');
+                spaces += pad;
+            if (spaces > 0)
+                line.append(spaces, ' ');
+            spaces = align == Align::Left ? pad : 0;
             cells_.AppendText(line, column);
-            if (align == Align::Left)
-                line.append(pad, ' ');
         }
         line += '\n';
         out_.Written();
