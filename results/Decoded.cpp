@@ -62,8 +62,8 @@ const Encodings& Table() {
 }
 
 void Append(std::string& out, std::string_view bytes, const Encoding& as) {
-    // Written in place: three bytes at most for each, and a fourth after the last, which a
-    // whole word of the last character's writes.
+    // Written in place: three bytes at most for each, and one more, as the last character is
+    // copied as a whole word too.
     const std::size_t start = out.size();
     out.resize(start + 3 * bytes.size() + 1);
     char* to = out.data() + start;
