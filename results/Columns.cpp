@@ -4,7 +4,6 @@
 #include "results/Decoded.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
@@ -31,12 +30,15 @@ std::size_t PrefixBytes(std::string_view utf8, std::size_t count) {
 
 std::size_t Utf8Width(std::string_view text) {
     // Eight bytes at a time: a continuation byte has its top bit set and the next one clear.
+    // Each byte's mark moved to its lowest bit, the multiplication adds them all in the top
+    // byte: no population count, which without a processor's instruction is a call.
+    constexpr std::uint64_t Lows = 0x0101010101010101u;
     std::size_t continuations = 0, at = 0;
     for (; at + 8 <= text.size(); at += 8) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + at, sizeof word);
-        continuations +=
-            static_cast<std::size_t>(std::popcount(word & ~(word << 1) & 0x8080808080808080u));
+        const std::uint64_t marks = (word & ~(word << 1) & 0x8080808080808080u) >> 7;
+        continuations += static_cast<std::size_t>((marks * Lows) >> 56);
     }
     for (; at < text.size(); ++at)
         continuations += ContinuationByte(text[at]);

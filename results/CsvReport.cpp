@@ -3,6 +3,7 @@
 #include "results/Schema.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace {
@@ -14,9 +15,18 @@ bool ReadsAsFormula(std::string_view text) {
     return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string::npos;
 }
 
+// The bytes that end a field or a row, or start a quoted field: a row's every byte is looked
+// up once.
+constexpr std::array<bool, 256> Special = [] {
+    std::array<bool, 256> special{};
+    for (unsigned char c : std::string_view(",\"\r\n"))
+        special[c] = true;
+    return special;
+}();
+
 bool NeedsQuotes(std::string_view text) {
     return std::any_of(text.begin(), text.end(),
-                       [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+                       [](char c) { return Special[static_cast<unsigned char>(c)]; });
 }
 
 void AppendField(std::string& out, std::string_view given) {
@@ -43,17 +53,18 @@ public:
     Rows(Printer& out, const std::string& fileName, FileColumn file)
         : out_(out), fileName_(fileName), file_(file) {}
 
+    // A record's cells are made in the line, a note's (rare) in cells of their own.
     void Record(const LogRecord& record) override {
-        MakeCells(record, Controls::Kept, cells_);
-        Row();
+        record_.Take(record);
+        Write(record_);
     }
     void Note(const LogNote& note) override {
         MakeCells(note, Controls::Kept, cells_);
-        Row();
+        Write(cells_);
     }
 
 private:
-    void Row() {
+    template <typename Row> void Write(const Row& row) {
         std::string& line = out_.Text();
         if (file_ == FileColumn::With) {
             AppendField(line, fileName_);
@@ -62,16 +73,16 @@ private:
         for (std::size_t i = 0; i < TextColumns.size(); ++i) {
             if (i > 0)
                 line += ',';
-            Field(line, TextColumns[i]);
+            Field(line, row, TextColumns[i]);
         }
         line += "\r\n";
         out_.Written();
     }
     // The cell is made in the line, and made again quoted in the few rows that need it. A
     // number's digits never need it.
-    void Field(std::string& line, Column column) {
+    template <typename Row> void Field(std::string& line, const Row& row, Column column) {
         const std::size_t start = line.size();
-        cells_.AppendText(line, column);
+        row.AppendText(line, column);
         if (column == Column::Number || column == Column::Result)
             return;
         const std::string_view made = std::string_view(line).substr(start);
@@ -85,6 +96,7 @@ private:
     Printer& out_;
     const std::string& fileName_;
     FileColumn file_;
+    RecordCells record_{Controls::Kept};
     Cells cells_;
     std::string cell_;
 };

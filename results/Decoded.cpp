@@ -3,6 +3,7 @@
 #include "log/Windows1251.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -26,11 +27,13 @@ char32_t CodePoint(std::string_view character) {
     return point;
 }
 
-// Every byte's UTF-8 once, so that a name costs a copy per byte rather than an encoding.
+// Every byte's UTF-8 once, so that a name costs a copy per byte rather than an encoding. Four
+// bytes in all, so that one is copied as one word.
 struct Utf8 {
     char bytes[3];
     unsigned char length;
 };
+static_assert(sizeof(Utf8) == 4);
 using Encoding = std::array<Utf8, 256>;
 
 Utf8 Encoded(char32_t c) {
@@ -59,15 +62,14 @@ const Encodings& Table() {
 }
 
 void Append(std::string& out, std::string_view bytes, const Encoding& as) {
-    // Written in place: three bytes at most for each.
+    // Written in place: three bytes at most for each, and one more, as the last character is
+    // copied as a whole word too.
     const std::size_t start = out.size();
-    out.resize(start + 3 * bytes.size());
+    out.resize(start + 3 * bytes.size() + 1);
     char* to = out.data() + start;
     for (char c : bytes) {
         const Utf8& utf8 = as[static_cast<unsigned char>(c)];
-        to[0] = utf8.bytes[0];
-        to[1] = utf8.bytes[1];
-        to[2] = utf8.bytes[2];
+        std::memcpy(to, &utf8, sizeof utf8);
         to += utf8.length;
     }
     out.resize(static_cast<std::size_t>(to - out.data()));

@@ -1,5 +1,6 @@
 #include "results/Schema.h"
 
+#include "results/Columns.h"
 #include "results/Decoded.h"
 #include "results/RecordText.h"
 
@@ -34,10 +35,57 @@ void AppendBytes(std::string& out, std::string_view bytes, Controls controls) {
         AppendDecoded(out, bytes);
 }
 
-void AppendNote(std::string& note, std::string_view more) {
+// What the reader found, and that the name is in UTF-8 where it is.
+void AppendCellNote(std::string& note, const LogRecord& record, bool utf8) {
+    AppendRecordNote(note, record);
+    if (!utf8)
+        return;
     if (!note.empty())
         note += "; ";
-    note += more;
+    note += NotWindows1251;
+}
+
+// Where a column stands among the text outputs' columns.
+constexpr std::size_t TextPlace(Column column) {
+    std::size_t place = 0;
+    while (place < TextColumns.size() && TextColumns[place] != column)
+        ++place;
+    return place;
+}
+
+std::size_t Digits(std::size_t n) {
+    std::size_t digits = 1;
+    for (; n >= 10; n /= 10)
+        ++digits;
+    return digits;
+}
+
+void AppendShare(std::string& out, std::optional<int> result) {
+    if (result) {
+        AppendNumber(out, static_cast<std::size_t>(*result) * 100 / HighestCount);
+        out += '%';
+    }
+}
+
+void AppendParticipant(std::string& out, const LogRecord& record, bool utf8, Controls controls) {
+    if (utf8)
+        AppendUtf8Text(out, record.Participant, controls == Controls::AsPictures);
+    else
+        AppendBytes(out, record.Participant, controls);
+}
+
+// The counts with a space between, or the bytes after the last space where they do not read
+// as counts.
+void AppendFinishes(std::string& out, const LogRecord& record, Controls controls) {
+    if (record.How != LogRecord::Reading::Whole) {
+        AppendBytes(out, record.Tail, controls);
+        return;
+    }
+    for (std::size_t i = 0; i < record.Finishes.size(); ++i) {
+        if (i > 0)
+            out += ' ';
+        AppendNumber(out, static_cast<std::size_t>(record.Finishes[i]));
+    }
 }
 
 } // namespace
@@ -59,8 +107,14 @@ std::string FinishHeading(std::size_t index) {
 }
 
 void AppendNumber(std::string& out, std::size_t n) {
+    // Most numbers of a log are counts of one digit.
+    if (n < 10) {
+        out += static_cast<char>('0' + n);
+        return;
+    }
     char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+    const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 std::optional<double> Cells::Share() const {
@@ -87,10 +141,7 @@ void Cells::AppendText(std::string& out, Column column) const {
             AppendNumber(out, static_cast<std::size_t>(*result));
         return;
     case Column::Share:
-        if (result) {
-            AppendNumber(out, static_cast<std::size_t>(*result) * 100 / HighestCount);
-            out += '%';
-        }
+        AppendShare(out, result);
         return;
     }
 }
@@ -115,28 +166,17 @@ std::string_view Cells::Text(Column column, std::string& scratch) const {
 
 void MakeCells(const LogRecord& record, Controls controls, Cells& cells) {
     cells.number = record.Number;
+    const bool utf8 = ReadsAsUtf8Text(record.Participant);
     cells.participant.clear();
+    AppendParticipant(cells.participant, record, utf8, controls);
     cells.note.clear();
-    AppendRecordNote(cells.note, record);
-    if (ReadsAsUtf8Text(record.Participant)) {
-        AppendUtf8Text(cells.participant, record.Participant, controls == Controls::AsPictures);
-        AppendNote(cells.note, NotWindows1251);
-    } else {
-        AppendBytes(cells.participant, record.Participant, controls);
-    }
+    AppendCellNote(cells.note, record, utf8);
     cells.finishes.clear();
+    AppendFinishes(cells.finishes, record, controls);
     cells.counted = record.How == LogRecord::Reading::Whole;
     cells.counts.clear();
-    if (cells.counted) {
+    if (cells.counted)
         cells.counts = record.Finishes;
-        for (std::size_t i = 0; i < record.Finishes.size(); ++i) {
-            if (i > 0)
-                cells.finishes += ' ';
-            AppendNumber(cells.finishes, static_cast<std::size_t>(record.Finishes[i]));
-        }
-    } else {
-        AppendBytes(cells.finishes, record.Tail, controls);
-    }
     cells.result = record.Result();
 }
 
@@ -149,4 +189,58 @@ void MakeCells(const LogNote& note, Controls controls, Cells& cells) {
     cells.counts.clear();
     cells.result.reset();
     cells.note = NoteText(note);
+}
+
+void RecordCells::Take(const LogRecord& record) {
+    record_ = &record;
+    utf8_ = ReadsAsUtf8Text(record.Participant);
+    note_.clear();
+    AppendCellNote(note_, record, utf8_);
+}
+
+TextWidths RecordCells::Widths() const {
+    const LogRecord& record = *record_;
+    const auto result = record.Result();
+    std::size_t finishes = record.Tail.size();
+    if (record.How == LogRecord::Reading::Whole) {
+        // The counts' digits and a space between each two.
+        finishes = record.Finishes.empty() ? 0 : record.Finishes.size() - 1;
+        for (int count : record.Finishes)
+            finishes += Digits(static_cast<std::size_t>(count));
+    }
+    TextWidths widths;
+    widths[TextPlace(Column::Number)] = record.Number > 0 ? Digits(record.Number) : 0;
+    // Every byte of the log's code page is one character.
+    widths[TextPlace(Column::Participant)] =
+        utf8_ ? Utf8Width(record.Participant) : record.Participant.size();
+    widths[TextPlace(Column::Finishes)] = finishes;
+    widths[TextPlace(Column::Result)] = result ? Digits(static_cast<std::size_t>(*result)) : 0;
+    widths[TextPlace(Column::Note)] = note_.empty() ? 0 : Utf8Width(note_);
+    return widths;
+}
+
+void RecordCells::AppendText(std::string& out, Column column) const {
+    const LogRecord& record = *record_;
+    switch (column) {
+    case Column::Number:
+        if (record.Number > 0)
+            AppendNumber(out, record.Number);
+        return;
+    case Column::Participant:
+        AppendParticipant(out, record, utf8_, controls_);
+        return;
+    case Column::Finishes:
+        AppendFinishes(out, record, controls_);
+        return;
+    case Column::Result:
+        if (const auto result = record.Result())
+            AppendNumber(out, static_cast<std::size_t>(*result));
+        return;
+    case Column::Share:
+        AppendShare(out, record.Result());
+        return;
+    case Column::Note:
+        out += note_;
+        return;
+    }
 }

@@ -69,6 +69,31 @@ void MakeCells(const LogRecord& record, Controls controls, Cells& cells);
 // A note's row: its bytes in the participant's column, its sentence in the note's.
 void MakeCells(const LogNote& note, Controls controls, Cells& cells);
 
+// The widths in characters of a record's cells in the text outputs, in TextColumns' order.
+using TextWidths = std::array<std::size_t, TextColumns.size()>;
+
+// A record's cells made where they go rather than into Cells, the same text as MakeCells
+// makes: a reading that needs the widths alone makes no text, and a line takes each cell's
+// text straight from the record's bytes, for reports of millions of rows.
+class RecordCells {
+public:
+    explicit RecordCells(Controls controls) : controls_(controls) {}
+
+    // Decides how the record's name is shown. The record is read again by Widths and
+    // AppendText, so it must stay.
+    void Take(const LogRecord& record);
+    // The cells' widths (a control byte and its picture are one character each).
+    TextWidths Widths() const;
+    // The text of the record's cell in a text column.
+    void AppendText(std::string& out, Column column) const;
+
+private:
+    Controls controls_;
+    const LogRecord* record_ = nullptr;
+    bool utf8_ = false;
+    std::string note_; // keeps its room from record to record
+};
+
 // The note on a name written in UTF-8.
 inline constexpr std::string_view NotWindows1251 = "записано не в кодировке Windows-1251";
 

@@ -24,27 +24,6 @@ const std::vector<std::size_t> NarrowingOrder = {ParticipantAt, FinishesAt, Note
 // Of a note's bytes, at least this much is quoted whatever the width.
 constexpr std::size_t ShortestQuote = 16;
 
-// A row's cells as text and their widths in characters.
-struct Texts {
-    std::array<std::string_view, Columns> text;
-    std::array<std::size_t, Columns> width{};
-
-    void Make(const LogRecord& record) {
-        MakeCells(record, Controls::AsPictures, cells_);
-        for (std::size_t i = 0; i < Columns; ++i) {
-            text[i] = cells_.Text(TextColumns[i], numbers_[i]);
-            // Digits are a byte each.
-            const bool digits =
-                i == NumberAt || i == ResultAt || (i == FinishesAt && cells_.counted);
-            width[i] = digits ? text[i].size() : Utf8Width(text[i]);
-        }
-    }
-
-private:
-    Cells cells_;
-    std::array<std::string, Columns> numbers_;
-};
-
 class Measure : public LogSink {
 public:
     std::vector<std::size_t> widths;
@@ -53,10 +32,12 @@ public:
         for (Column column : TextColumns)
             widths.push_back(Utf8Width(Heading(column)));
     }
+    // The widths alone: no cell's text is made.
     void Record(const LogRecord& record) override {
-        texts_.Make(record);
+        cells_.Take(record);
+        const TextWidths have = cells_.Widths();
         for (std::size_t i = 0; i < Columns; ++i)
-            widths[i] = std::max(widths[i], texts_.width[i]);
+            widths[i] = std::max(widths[i], have[i]);
         ++records;
     }
     void Note(const LogNote&) override {}
@@ -64,7 +45,7 @@ public:
     std::size_t records = 0;
 
 private:
-    Texts texts_;
+    RecordCells cells_{Controls::AsPictures};
 };
 
 std::string NoteLine(const LogNote& note, std::optional<std::size_t> width);
@@ -72,24 +53,44 @@ std::string NoteLine(const LogNote& note, std::optional<std::size_t> width);
 class Rows : public LogSink {
 public:
     Rows(Printer& out, const std::vector<std::size_t>& widths, std::optional<std::size_t> width)
-        : out_(out), widths_(widths), width_(width) {}
+        : out_(out), widths_(widths), width_(width) {
+        for (std::size_t i = 0; i < Columns; ++i)
+            aligns_[i] = Alignment(TextColumns[i]);
+    }
 
     void Record(const LogRecord& record) override {
-        texts_.Make(record);
+        cells_.Take(record);
         summary.Add(record);
+        const TextWidths have = cells_.Widths();
         std::string& line = out_.Text();
         // Nothing is padded after the last cell that has text.
         std::size_t last = NoteAt;
-        while (last > NumberAt && texts_.width[last] == 0)
+        while (last > NumberAt && have[last] == 0)
             --last;
+        // The spaces between two texts, a cell's padding and the gap, are appended at once.
+        std::size_t spaces = 0;
         for (std::size_t i = NumberAt; i <= last; ++i) {
             if (i > NumberAt)
-                line.append(ColumnGap, ' ');
-            const Align align = Alignment(TextColumns[i]);
-            const std::size_t have = texts_.width[i];
-            const std::size_t room =
-                i == last && align == Align::Left && have <= widths_[i] ? have : widths_[i];
-            AppendCell(line, texts_.text[i], have, room, align);
+                spaces += ColumnGap;
+            const Column column = TextColumns[i];
+            const Align align = aligns_[i];
+            const std::size_t room = widths_[i];
+            // A cell that fits is made in the line; one to cut is made aside first.
+            if (have[i] > room) {
+                line.append(spaces, ' ');
+                spaces = 0;
+                cut_.clear();
+                cells_.AppendText(cut_, column);
+                AppendCell(line, cut_, have[i], room, align);
+                continue;
+            }
+            const std::size_t pad = i == last && align == Align::Left ? 0 : room - have[i];
+            if (align == Align::Right)
+                spaces += pad;
+            if (spaces > 0)
+                line.append(spaces, ' ');
+            spaces = align == Align::Left ? pad : 0;
+            cells_.AppendText(line, column);
         }
         line += '\n';
         out_.Written();
@@ -102,7 +103,9 @@ private:
     Printer& out_;
     const std::vector<std::size_t>& widths_;
     std::optional<std::size_t> width_;
-    Texts texts_;
+    std::array<Align, Columns> aligns_{};
+    RecordCells cells_{Controls::AsPictures};
+    std::string cut_;
 };
 
 std::string HeaderLine(const std::vector<std::size_t>& widths) {

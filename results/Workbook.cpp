@@ -281,11 +281,14 @@ private:
         Check(worksheet_write_number(sheet_, row_, column, value, format));
     }
 
-    void WriteString(lxw_col_t column, std::string text) {
+    // The text goes through a string kept from cell to cell, so that a cell allocates
+    // nothing.
+    void WriteString(lxw_col_t column, const std::string& text) {
         if (text.empty())
             return;
-        AsSheetText(text);
-        Check(worksheet_write_string(sheet_, row_, column, text.c_str(), nullptr));
+        text_ = text;
+        AsSheetText(text_);
+        Check(worksheet_write_string(sheet_, row_, column, text_.c_str(), nullptr));
     }
 
     void Check(lxw_error error) {
@@ -308,6 +311,7 @@ private:
     std::size_t finishColumns_ = 0;
     std::string fileName_;
     Cells cells_;
+    std::string text_;
     Summary summary_;
 };
 

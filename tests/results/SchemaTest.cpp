@@ -1,5 +1,6 @@
 // The cells every output writes, and the summary's figures.
 #include "results/Schema.h"
+#include "results/Columns.h"
 #include "results/Decoded.h"
 #include "results/Summary.h"
 
@@ -73,6 +74,65 @@ TEST(RecordCells, HoldEveryColumnsTextAndTheCounts) {
     EXPECT_EQ(Text(cells, Column::Share), "");
     EXPECT_EQ(Text(cells, Column::Note), "тест не закончен; записано не в кодировке Windows-1251");
 }
+
+struct MadeCase {
+    const char* name;
+    std::string participant;
+    std::string tail;
+    std::vector<int> finishes;
+    LogRecord::Reading how;
+};
+
+class MadeInTheLine : public ::testing::TestWithParam<MadeCase> {};
+
+// A line takes a record's cells straight from its bytes: each text the same as the record's
+// Cells hold, appended after what the line has, and each width the text's in characters.
+TEST_P(MadeInTheLine, IsTheCellsTextAndWidth) {
+    LogRecord record;
+    record.Number = 1234;
+    record.Participant = GetParam().participant;
+    record.Tail = GetParam().tail;
+    record.Finishes = GetParam().finishes;
+    record.How = GetParam().how;
+    record.Length = 40000;
+    for (Controls controls : {Controls::Kept, Controls::AsPictures}) {
+        Cells cells;
+        MakeCells(record, controls, cells);
+        RecordCells made(controls);
+        made.Take(record);
+        const TextWidths widths = made.Widths();
+        for (std::size_t i = 0; i < TextColumns.size(); ++i) {
+            std::string line = "│";
+            made.AppendText(line, TextColumns[i]);
+            EXPECT_EQ(line, "│" + Text(cells, TextColumns[i])) << i;
+            EXPECT_EQ(widths[i], Utf8Width(line) - 1) << i;
+        }
+    }
+}
+
+std::string EveryHighByte() {
+    std::string bytes;
+    for (int b = 0x80; b <= 0xFF; ++b)
+        bytes += static_cast<char>(b);
+    return bytes;
+}
+
+using Reading = LogRecord::Reading;
+const MadeCase Made[] = {
+    {"Cp1251Finished", "\xC8\xE2\xE0\xED\xEE\xE2 \xC8\xE2\xE0\xED", "", {3, 9, 10}, Reading::Whole},
+    {"Utf8NotFinished", "Смирнова Ольга", "", {}, Reading::Whole},
+    {"Utf8Finished", "Ёлкин Пётр", "", {10}, Reading::Whole},
+    {"Controls", std::string("\x01\x7F\t\r\n\0 Z", 10), "", {0, 0}, Reading::Whole},
+    {"EveryHighByte", EveryHighByte(), "", {5}, Reading::Whole},
+    {"TailNotDigits", "Ivanov Ivan", "\xEF\xFF\x02", {}, Reading::TailNotDigits},
+    {"DigitsDoNotSplit", "\xCF\xB8\xF2\xF0 A", "21", {}, Reading::DigitsDoNotSplit},
+    {"NoSeparator", "\xC8\xE2\xE0\xED", "", {}, Reading::NoSeparator},
+    {"TooLong", std::string(300, '\xC6'), "", {}, Reading::TooLong},
+    {"EmptyName", "", "", {7}, Reading::Whole},
+};
+
+INSTANTIATE_TEST_SUITE_P(Records, MadeInTheLine, ::testing::ValuesIn(Made),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SummaryCase {
     const char* name;
