@@ -1,26 +1,10 @@
 #include "platform/FileStamp.h"
 
+#include "platform/win32/Errno.h"
 #include "platform/win32/WidePath.h"
 
 #include <cerrno>
 #include <windows.h>
-
-namespace {
-
-int ErrnoOf(DWORD error) {
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-        return EACCES;
-    default:
-        return EIO;
-    }
-}
-
-} // namespace
 
 // An open that asks for no access to the data, shared every way, conflicts with no other
 // open; the handle gives the volume and the file's index, which name the file itself.
@@ -30,12 +14,12 @@ FileStamp StampOf(const std::string& path) {
         WidePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        stamp.error = ErrnoOf(::GetLastError());
+        stamp.error = ErrnoFromWin32(::GetLastError());
         return stamp;
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(handle, &info)) {
-        stamp.error = ErrnoOf(::GetLastError());
+        stamp.error = ErrnoFromWin32(::GetLastError());
     } else {
         if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             stamp.kind = FileKind::Folder;

@@ -1,5 +1,6 @@
 #include "platform/StagedFile.h"
 
+#include "platform/win32/Errno.h"
 #include "platform/win32/WidePath.h"
 
 #include <cerrno>
@@ -14,21 +15,6 @@ namespace {
 
 // Tried under a new random name while the name is taken.
 constexpr int Tries = 100;
-
-int ErrnoOf(DWORD error) {
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-        return EACCES;
-    case ERROR_DISK_FULL:
-        return ENOSPC;
-    default:
-        return EIO;
-    }
-}
 
 } // namespace
 
@@ -65,7 +51,7 @@ int CommitStagedFile(const std::string& staged, const std::string& target) {
     if (::MoveFileExW(WidePath(staged).c_str(), WidePath(target).c_str(),
                       MOVEFILE_REPLACE_EXISTING))
         return 0;
-    return ErrnoOf(::GetLastError());
+    return ErrnoFromWin32(::GetLastError());
 }
 
 void RemoveStagedFile(const std::string& staged) {
