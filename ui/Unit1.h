@@ -44,6 +44,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 public:
@@ -58,6 +59,7 @@ private:
     void CreatePicture(QWidget* client);
     void CreateFinish(QWidget* client);
     void DescribePicture();
+    bool HasFocusableAnswer(int k) const;
 
     TestRun& run_;
     QTimer* Timer1 = nullptr;
