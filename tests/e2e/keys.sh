@@ -73,9 +73,9 @@ focus_first_answer() {
 # the withdrawn question), and Space finishes: the keys were on the tab row.
 #
 # The page before or after must still be open: the pages are withdrawn from the last down
-# (Ctrl+Shift+Tab: from the first up, and it stops at the first page, so the last is left out).
-# Ctrl+Tab goes round from the last page to the first, which then needs a run of its own with
-# the last still open; a click on the first tab comes from the finish button, the others all
+# (Ctrl+Shift+Tab: from the first up). Ctrl+Tab goes round from the last page to the first, and
+# Ctrl+Shift+Tab from the first to the last, which then needs a run of its own with the page
+# beside it still open; a click on the first tab comes from the finish button, the others all
 # withdrawn.
 withdrawn_pages() {
     local way=$1 order=$2 k from
@@ -83,7 +83,7 @@ withdrawn_pages() {
     for k in $order; do
         withdraw "$k"
         case "$way" in
-        ctrl-shift-tab) from=$((k + 1)) ;;
+        ctrl-shift-tab) from=$((k % 10 + 1)) ;;
         arrows) from=$((k == 1 ? 2 : k - 1)) ;; # the arrows stop at either end
         *) from=$(((k + 8) % 10 + 1)) ;;
         esac
@@ -116,17 +116,26 @@ withdrawn_pages() {
     expect_log "$head$count" "after Tab and Space from the tab row"
 }
 
+# A new start of the program on an empty drive C.
+again() {
+    stop_program
+    rm -f "$log"
+    registered
+}
+
 all_pages_withdrawn() {
     local way=$1
     case "$way" in
     ctrl-tab)
         withdrawn_pages "$way" "10 9 8 7 6 5 4 3 2"
-        stop_program
-        rm -f "$log"
-        registered
+        again
         withdrawn_pages "$way" "1"
         ;;
-    ctrl-shift-tab) withdrawn_pages "$way" "1 2 3 4 5 6 7 8 9" ;;
+    ctrl-shift-tab)
+        withdrawn_pages "$way" "1 2 3 4 5 6 7 8 9"
+        again
+        withdrawn_pages "$way" "10"
+        ;;
     *) withdrawn_pages "$way" "10 9 8 7 6 5 4 3 2 1" ;;
     esac
 }

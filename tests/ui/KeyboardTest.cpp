@@ -208,11 +208,11 @@ private slots:
     void withdrawnPageLeavesTheKeysOnTheTabRow() {
         QFETCH(Reach, reach);
         for (int k = 1; k <= QuestionCount; ++k) {
-            // Ctrl+Shift+Tab stops at the first page; Ctrl+Tab goes on from the last to it.
-            const bool forward = reach == Reach::CtrlTab || k == QuestionCount;
-            if (reach == Reach::CtrlShiftTab && k == QuestionCount)
-                continue;
-            const int from = forward ? (k == 1 ? QuestionCount : k - 1) : k + 1;
+            // Ctrl+Tab and Ctrl+Shift+Tab go round from one end of the row to the other; the
+            // arrows stop there, so the first page is reached from the second.
+            const bool forward = reach == Reach::CtrlTab || reach == Reach::Click ||
+                                 (reach == Reach::Arrows && k > 1);
+            const int from = forward ? (k == 1 ? QuestionCount : k - 1) : k % QuestionCount + 1;
             const QByteArray page = "page " + QByteArray::number(k);
             Open(TForm1::PageBuilding::AfterTheEntryWindow);
             Bring(k, Reach::Click);

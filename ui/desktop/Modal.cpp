@@ -37,7 +37,12 @@ void ReturnKeysOnHide(QWidget& dialog, QWidget& owner) {
 }
 
 void RunModal(QDialog& dialog) {
-    if (QWidget* before = QApplication::activeWindow())
-        ReturnKeysOnHide(dialog, *before);
+    // A window's own dialog gives the keys back to that window, also when another window had
+    // them as the dialog was asked for (a click into a window's menu bar does not always make
+    // that window active first).
+    QWidget* owner =
+        dialog.parentWidget() ? dialog.parentWidget()->window() : QApplication::activeWindow();
+    if (owner)
+        ReturnKeysOnHide(dialog, *owner);
     dialog.exec();
 }

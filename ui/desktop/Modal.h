@@ -8,6 +8,6 @@ class QWidget;
 // would go nowhere until a click.
 void ReturnKeysOnHide(QWidget& dialog, QWidget& owner);
 
-// Shows a dialog modally; once it is closed, the window that was active before takes the keys
-// back, as ReturnKeysOnHide says.
+// Shows a dialog modally; once it is closed, the window it belongs to (or, for a dialog of no
+// window, the window that was active before) takes the keys back, as ReturnKeysOnHide says.
 void RunModal(QDialog& dialog);
