@@ -87,14 +87,12 @@ registered() {
 }
 
 open_about() {
-    click_in "$quiz" 70 8  # the Help menu
-    click_in "$quiz" 90 28 # its first command
+    menu_about
     wait_for "the About window is framed" framed "$about"
 }
 
 open_instructions() {
-    click_in "$quiz" 70 8
-    click_in "$quiz" 90 48
+    menu_instructions
     wait_for "the instructions are framed" framed "Information"
 }
 

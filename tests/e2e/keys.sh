@@ -154,13 +154,11 @@ enter_finishes() {
 }
 
 open_about() {
-    click_in "$quiz" 70 8  # the Help menu
-    click_in "$quiz" 90 28 # its first command
+    menu_about
     wait_for "the About window has the keys" has_keys "$about"
 }
 open_instructions() {
-    click_in "$quiz" 70 8
-    click_in "$quiz" 90 48
+    menu_instructions
     wait_for "the instructions have the keys" has_keys "Information"
 }
 

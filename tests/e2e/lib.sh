@@ -201,6 +201,15 @@ menu_exit() {
     click_in "$quiz" 24 8
     click_in "$quiz" 54 28
 }
+# The Help menu's two commands: "О программе" and "Инструкция".
+menu_about() {
+    click_in "$quiz" 70 8
+    click_in "$quiz" 90 28
+}
+menu_instructions() {
+    click_in "$quiz" 70 8
+    click_in "$quiz" 90 48
+}
 
 # Typed: Latin letters, which the keyboard map has.
 register() {

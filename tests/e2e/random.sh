@@ -11,8 +11,8 @@ set -euo pipefail
 program=$1
 desktop=$2
 shots=${3:-}
-sessions=${4:-4}
-actions=${5:-40}
+sessions=${4:-6}
+actions=${5:-60}
 case_name=random-sessions-$desktop
 
 here=$(cd "$(dirname "$0")" && pwd)
