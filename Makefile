@@ -1,6 +1,6 @@
 # A thin wrapper around CMake's presets, so that a fresh clone needs two commands.
 .PHONY: all deps configure build test sanitize windows-core fuzz run bench package windows \
-	windows-test clean
+	windows-test random-sessions clean
 
 all: build
 
@@ -53,6 +53,16 @@ bench: build
 		build/bench/class_window_baseline build/bench/startup/startup_launcher
 	@bench/startup/run-startup build/ulmarika build/bench/startup/startup_launcher \
 		build/bench/startup/startup_baseline build/bench/startup/startup_start_order_baseline
+
+# The random sessions against the model of the run at length: RANDOM_SESSIONS (100) sessions of
+# RANDOM_ACTIONS (80) actions each, with openbox and with no window manager.
+RANDOM_SESSIONS ?= 100
+RANDOM_ACTIONS ?= 80
+random-sessions: build
+	@tests/e2e/random.sh build/tests/e2e/random_sessions plain build/screenshots \
+		$(RANDOM_SESSIONS) $(RANDOM_ACTIONS)
+	@tests/e2e/random.sh build/tests/e2e/random_sessions openbox build/screenshots \
+		$(RANDOM_SESSIONS) $(RANDOM_ACTIONS)
 
 # The Debian package, build/ulmarika_<version>_<arch>.deb.
 package: build

@@ -1,18 +1,13 @@
 // The program's entry: creates the quiz window (the main window), the About window and the
 // entry window, in that order, and runs the event loop until the main window is closed.
 #include "platform/SessionDisplay.h"
+#include "ui/ProgramSetUp.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
-#include "ui/desktop/AltKey.h"
 #include "ui/desktop/ApplicationTitle.h"
 #include "ui/desktop/ErrorBox.h"
 #include "ui/desktop/Present.h"
-#include "ui/look/Look.h"
-#include "ui/look/ProgramStyle.h"
-#include "ui/look/WindowIcon.h"
-#include "ui/reader/Accessible.h"
-#include "ui/text/QtTexts.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -64,17 +59,7 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(HoldStartupMessage);
     QApplication application(argc, argv);
     qInstallMessageHandler(nullptr);
-    // The main window decides when the program ends, not the last window to close.
-    QApplication::setQuitOnLastWindowClosed(false);
-    ProgramStyle::Install();
-    QApplication::setWindowIcon(WindowIcon());
-    // Every window sets the window font; as the default too, no other font is loaded while
-    // they are made. Message boxes keep the system's font.
-    QApplication::setFont(QApplication::font(), "QMessageBox");
-    QApplication::setFont(WindowFont(Font8pt));
-    InstallQtTexts();
-    InstallAccessibility();
-    InstallAltKey();
+    SetUpProgram();
 
     std::optional<TForm1> form1;
     try {

@@ -51,6 +51,7 @@ constexpr QPoint Label13Position{144, 432};
 constexpr QPoint ResPosition{376, 432};
 constexpr int ResHeight = 16;
 constexpr int Timer1Interval = 10; // milliseconds
+constexpr QPoint InstructionsPosition{300, 200};
 // The laid-out controls reach to the picture's right edge and the button's bottom edge.
 constexpr QSize ClientExtent{ImagePlace.left + ImagePlace.width,
                              Button1Place.top + Button1Place.height};
@@ -162,6 +163,7 @@ void TForm1::CreatePages(QWidget* client) {
         const QString caption = BankText(QuestionByNumber(k).pageCaption);
         page->setAccessibleName(caption); // the focus can rest on the page when its tab is chosen
         PageControl1->addTab(page, caption);
+        page->installEventFilter(this);
     }
     ReadPages(*PageControl1);
     // A page brought to the front is complete, whenever that happens.
@@ -259,7 +261,8 @@ void TForm1::CreateFinish(QWidget* client) {
     Button1 = new QPushButton(QStringLiteral("Закончить тест"), client);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(Button1Place.rect());
-    Button1->setAutoDefault(false);
+    // Enter presses it while it has the focus, as Space does; the window has no default button.
+    Button1->setAutoDefault(true);
     connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
 
     const QFont red = WindowFont(Font10pt, FontStyle::Bold);
@@ -330,7 +333,7 @@ void TForm1::N5Click() {
                     QString::fromUtf8(InstructionsText), QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("Instructions"));
     box.setWindowModality(Qt::ApplicationModal);
-    box.move(300, 200);
+    new WindowPlace(&box, InstructionsPosition);
     RunModal(box);
 }
 
@@ -361,6 +364,27 @@ void TForm1::setVisible(bool visible) {
     if (visible && shown_ && isHidden())
         RenewForReaders(*this);
     QMainWindow::setVisible(visible);
+}
+
+// A page left by Ctrl+Tab with the focus on it hands the focus on to the next control in the
+// chain; with no answer to take it on the page now shown, that is the finish button, where the
+// next Space or Enter would end the test. The tab row keeps it instead, however the page came
+// to be shown.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && !event->spontaneous()) {
+        auto* left = static_cast<QWidget*>(watched);
+        const int shown = PageControl1->currentIndex();
+        if (shown >= 0 && PageControl1->widget(shown) != left &&
+            left->isAncestorOf(focusWidget()) && !HasFocusableAnswer(shown + 1))
+            PageControl1->tabBar()->setFocus(Qt::OtherFocusReason);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm1::HasFocusableAnswer(int k) const {
+    const RadioGroup* group = RadioGroups[static_cast<std::size_t>(k - 1)];
+    // A page not made yet is made with its group open as it comes to the front.
+    return !group || group->isEnabled();
 }
 
 // The main window: closing it, however, ends the program; the other windows only hide.

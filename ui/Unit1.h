@@ -44,6 +44,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 public:
@@ -59,6 +60,7 @@ private:
     void CreateFinish(QWidget* client);
     void DescribePicture();
     void DescribeQuestion(int k);
+    bool HasFocusableAnswer(int k) const;
 
     TestRun& run_;
     QTimer* Timer1 = nullptr;

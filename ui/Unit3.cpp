@@ -5,6 +5,7 @@
 #include "ui/controls/Tile.h"
 #include "ui/desktop/ErrorBox.h"
 #include "ui/desktop/Frame.h"
+#include "ui/desktop/Modal.h"
 #include "ui/desktop/Present.h"
 #include "ui/desktop/WindowPlace.h"
 #include "ui/look/Look.h"
@@ -36,6 +37,10 @@ TAboutBox1::TAboutBox1(QWidget* parent) : QDialog(parent, FrameFlags(WindowFrame
     setFixedSize(ClientSize);
     setModal(false);
     new WindowPlace(this, WindowPlace::Where::Centred);
+    // Closed, it hands the keys back to the quiz window, also on a desktop with no window
+    // manager.
+    if (parent)
+        ReturnKeysOnHide(*this, *parent);
 
     auto* panel = new BevelPanel(this);
     panel->setObjectName(QStringLiteral("Panel1"));

@@ -86,8 +86,7 @@ registered() {
 }
 
 open_instructions() {
-    click_in "$quiz" 70 8
-    click_in "$quiz" 90 48
+    menu_instructions
     wait_for "the instructions are framed" framed "Information"
 }
 
@@ -341,8 +340,29 @@ hand_over_seatless() {
     wait_for "$1: the quiz window is shown" is_mapped "$quiz"
 }
 
+# The instructions' frame, not their client area, at 300, 200, under a window manager.
+case_instructions_place() {
+    start_desktop
+    registered
+    open_instructions
+    local id
+    id=$(mapped "Information")
+    wait_for "the instructions' frame is at 300,200" frame_at "$id" 300 200
+    screenshot instructions
+    xdotool key Escape
+    wait_for "the instructions are closed" not_mapped "Information"
+}
+# The outer rectangle of the window with this id starts at LEFT, TOP.
+frame_at() {
+    local outer
+    outer=$(outer_of "$1") || return 1
+    echo "$outer"
+    [ "${outer%% *}" = "$2,$3" ]
+}
+
 case "$case_name" in
 quiz-place) case_quiz_place ;;
+instructions-place) case_instructions_place ;;
 about-place) case_about_place ;;
 about-again) case_about_again ;;
 small-screen) case_small_screen ;;

@@ -202,6 +202,15 @@ menu_exit() {
     click_in "$quiz" 24 8
     click_in "$quiz" 54 28
 }
+# The Help menu's two commands: "О программе" and "Инструкция".
+menu_about() {
+    click_in "$quiz" 70 8
+    click_in "$quiz" 90 28
+}
+menu_instructions() {
+    click_in "$quiz" 70 8
+    click_in "$quiz" 90 48
+}
 
 # Typed: Latin letters, which the keyboard map has.
 register() {
@@ -269,8 +278,7 @@ start_desktop() {
 }
 
 open_about() {
-    click_in "$quiz" 70 8  # the Help menu
-    click_in "$quiz" 90 28 # its first command
+    menu_about
     wait_for "the About window is framed" framed "$about"
 }
 

@@ -7,6 +7,7 @@
 #include "ui/desktop/AltKey.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,7 +19,7 @@
 
 namespace {
 
-enum class Reach { Click, Arrows, CtrlTab };
+enum class Reach { Click, Arrows, CtrlTab, CtrlShiftTab };
 enum class State { Open, Checked, Withdrawn };
 
 QString Name(const char* stem, int k) {
@@ -30,6 +31,7 @@ QString Name(const char* stem, int k) {
 Q_DECLARE_METATYPE(TForm1::PageBuilding)
 Q_DECLARE_METATYPE(Reach)
 Q_DECLARE_METATYPE(State)
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
 class KeyboardTest : public QObject {
     Q_OBJECT
@@ -77,6 +79,12 @@ class KeyboardTest : public QObject {
         case Reach::CtrlTab:
             while (Pages()->currentIndex() < k - 1)
                 QTest::keyClick(Focused(), Qt::Key_Tab, Qt::ControlModifier);
+            Tabs()->setFocus(Qt::TabFocusReason);
+            break;
+        case Reach::CtrlShiftTab:
+            while (Pages()->currentIndex() > k - 1)
+                QTest::keyClick(Focused(), Qt::Key_Backtab,
+                                Qt::ControlModifier | Qt::ShiftModifier);
             Tabs()->setFocus(Qt::TabFocusReason);
             break;
         }
@@ -185,6 +193,86 @@ private slots:
         QTest::keyClick(Focused(), Qt::Key_Space);
         QTest::keyClick(Focused(), Qt::Key_Return);
         QVERIFY(Named<QWidget>(form, QStringLiteral("Label13"))->isHidden());
+    }
+
+    // A withdrawn question's page reached from the page beside it with the focus on that page's
+    // first answer (or, by the arrows, on the tab row): the tab row has the focus, and Space,
+    // Enter and the keypad's Enter there finish nothing. On every page, every way.
+    void withdrawnPageLeavesTheKeysOnTheTabRow_data() {
+        QTest::addColumn<Reach>("reach");
+        QTest::newRow("ctrl+tab") << Reach::CtrlTab;
+        QTest::newRow("ctrl+shift+tab") << Reach::CtrlShiftTab;
+        QTest::newRow("tab click") << Reach::Click;
+        QTest::newRow("arrows") << Reach::Arrows;
+    }
+    void withdrawnPageLeavesTheKeysOnTheTabRow() {
+        QFETCH(Reach, reach);
+        for (int k = 1; k <= QuestionCount; ++k) {
+            // Ctrl+Tab and Ctrl+Shift+Tab go round from one end of the row to the other; the
+            // arrows stop there, so the first page is reached from the second.
+            const bool forward = reach == Reach::CtrlTab || reach == Reach::Click ||
+                                 (reach == Reach::Arrows && k > 1);
+            const int from = forward ? (k == 1 ? QuestionCount : k - 1) : k % QuestionCount + 1;
+            const QByteArray page = "page " + QByteArray::number(k);
+            Open(TForm1::PageBuilding::AfterTheEntryWindow);
+            Bring(k, Reach::Click);
+            const int wrong = (QuestionByNumber(k).rightAnswer + 1) % 3;
+            ClickMark(Group(k)->Button(wrong));
+            QVERIFY2(Group(k)->isHidden(), page);
+            QTest::mouseClick(Tabs(), Qt::LeftButton, {}, Tabs()->tabRect(from - 1).center());
+            if (reach != Reach::Arrows) {
+                QCOMPARE(PressTab(), Group(from)->Button(0));
+            }
+            switch (reach) {
+            case Reach::CtrlTab:
+                QTest::keyClick(Focused(), Qt::Key_Tab, Qt::ControlModifier);
+                break;
+            case Reach::CtrlShiftTab:
+                QTest::keyClick(Focused(), Qt::Key_Backtab,
+                                Qt::ControlModifier | Qt::ShiftModifier);
+                break;
+            case Reach::Click:
+                QTest::mouseClick(Tabs(), Qt::LeftButton, {}, Tabs()->tabRect(k - 1).center());
+                break;
+            case Reach::Arrows:
+                QTest::keyClick(Focused(), forward ? Qt::Key_Right : Qt::Key_Left);
+                break;
+            }
+            QVERIFY2(Pages()->currentIndex() == k - 1, page);
+            QVERIFY2(Focused() == Tabs(), page + ": " + Where());
+            QTest::keyClick(Focused(), Qt::Key_Space);
+            QTest::keyClick(Focused(), Qt::Key_Return);
+            QTest::keyClick(Focused(), Qt::Key_Enter, Qt::KeypadModifier);
+            QVERIFY2(Named<QWidget>(form, QStringLiteral("Label13"))->isHidden(), page);
+            QVERIFY2(Focused() == Tabs(), page + ": " + Where());
+        }
+    }
+
+    // Enter and the keypad's Enter press the finish button while it has the focus, as Space
+    // does; elsewhere in the window they press nothing.
+    void enterPressesTheFocusedFinish_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+        QTest::newRow("keypad enter")
+            << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+        QTest::newRow("space") << int(Qt::Key_Space) << Qt::KeyboardModifiers();
+    }
+    void enterPressesTheFocusedFinish() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        Open(TForm1::PageBuilding::WithTheWindow);
+        auto* count = Named<QLabel>(form, QStringLiteral("res"));
+        ClickMark(Group(1)->Button(QuestionByNumber(1).rightAnswer));
+        QTest::keyClick(Focused(), Qt::Key(key), modifiers); // on the checked answer: nothing
+        QVERIFY(count->text().isEmpty());
+        QCOMPARE(PressTab(), Finish());
+        QTest::keyClick(Focused(), Qt::Key(key), modifiers);
+        QCOMPARE(count->text(), QStringLiteral("1"));
+        QTest::keyClick(Focused(), Qt::Key(key), modifiers);
+        QCOMPARE(windows->run.CorrectAnswers, 1);
+        QCOMPARE(count->text(), QStringLiteral("1"));
+        QCOMPARE(Focused(), Finish());
     }
 
     // Alt pressed and released alone gives the menu bar the keys, and again takes them back,

@@ -2,11 +2,47 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QPointer>
 
+namespace {
+
+class KeysBack : public QObject {
+public:
+    KeysBack(QWidget& dialog, QWidget& owner) : QObject(&dialog), owner_(&owner) {
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    // The window system is asked to take the dialog off the screen before the hide event, so
+    // the owner's activation comes after it. A hide from the window system (a minimise) is
+    // none of the program's.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Hide || event->spontaneous())
+            return false;
+        const QWidget* active = QApplication::activeWindow();
+        if (owner_ && owner_->isVisible() && (!active || active == watched))
+            owner_->activateWindow();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> owner_;
+};
+
+} // namespace
+
+void ReturnKeysOnHide(QWidget& dialog, QWidget& owner) {
+    new KeysBack(dialog, owner);
+}
+
 void RunModal(QDialog& dialog) {
-    const QPointer<QWidget> before = QApplication::activeWindow();
+    // A window's own dialog gives the keys back to that window, also when another window had
+    // them as the dialog was asked for (a click into a window's menu bar does not always make
+    // that window active first).
+    QWidget* owner =
+        dialog.parentWidget() ? dialog.parentWidget()->window() : QApplication::activeWindow();
+    if (owner)
+        ReturnKeysOnHide(dialog, *owner);
     dialog.exec();
-    if (before && before->isVisible())
-        before->activateWindow();
 }
