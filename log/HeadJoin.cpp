@@ -10,6 +10,8 @@ std::size_t HeadJoin::Cost(const LogRecord& record) {
 
 void HeadJoin::Record(const LogRecord& record) {
     const JoinRule::Decision decision = rule_.Take(record, first_ + held_);
+    if (decision.closed)
+        At(*decision.closed).open = false;
     if (decision.kind == JoinRule::Decision::Kind::Continues) {
         LogRecord& earlier = At(decision.participant).record;
         cost_ -= Cost(earlier);

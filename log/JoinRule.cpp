@@ -33,7 +33,7 @@ void JoinRule::Keep(std::size_t hash, std::optional<Open> before, std::optional<
 
 JoinRule::Decision JoinRule::Take(const LogRecord& record, Id id) {
     if (record.How != LogRecord::Reading::Whole)
-        return {Decision::Kind::Starts, id, false};
+        return {Decision::Kind::Starts, id, false, std::nullopt};
     const std::size_t hash = HashOf(record.Participant);
     const auto found = Find(hash, record.Participant);
     if (!record.Finishes.empty() && found != open_.end()) {
@@ -45,12 +45,14 @@ JoinRule::Decision JoinRule::Take(const LogRecord& record, Id id) {
             Keep(hash, earlier, earlier.id);
             earlier.last = record.Number;
             earlier.lastCount = record.Finishes.back();
-            return {Decision::Kind::Continues, earlier.id, false};
+            return {Decision::Kind::Continues, earlier.id, false, std::nullopt};
         }
     }
+    Decision decision{Decision::Kind::Starts, id, false, std::nullopt};
     const bool othersWait = Waiting();
     if (found != open_.end()) {
         // A new run under the same names: the earlier participant takes no more.
+        decision.closed = found->second.id;
         Keep(hash, found->second, std::nullopt);
         open_.erase(found);
     }
@@ -58,11 +60,12 @@ JoinRule::Decision JoinRule::Take(const LogRecord& record, Id id) {
     // participants that wait, as on a class's log, where it may be a first finish on the head
     // itself.
     if (!record.Finishes.empty() && !othersWait)
-        return {Decision::Kind::Starts, id, false};
+        return decision;
     const int lastCount = record.Finishes.empty() ? -1 : record.Finishes.back();
     open_.emplace(hash, Open{id, record.Number, lastCount});
     Keep(hash, std::nullopt, id);
-    return {Decision::Kind::Starts, id, true};
+    decision.open = true;
+    return decision;
 }
 
 void JoinRule::Close(Id participant) {

@@ -42,6 +42,8 @@ public:
         Kind kind = Kind::Starts;
         Id participant = 0; // the earlier one it continues, or the new one's id
         bool open = false;  // a new participant that may still take repeats
+        // The earlier open participant of the same names that a new one closed.
+        std::optional<Id> closed;
     };
 
     explicit JoinRule(const Names& names) : names_(names) {}
