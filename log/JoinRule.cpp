@@ -32,7 +32,8 @@ void JoinRule::Keep(std::size_t hash, std::optional<Open> before, std::optional<
 }
 
 JoinRule::Decision JoinRule::Take(const LogRecord& record, Id id) {
-    if (record.How != LogRecord::Reading::Whole)
+    // Nothing waits, as on a log no class shared: a record with counts is a participant alone.
+    if (record.How != LogRecord::Reading::Whole || (!record.Finishes.empty() && !Waiting()))
         return {Decision::Kind::Starts, id, false, std::nullopt};
     const std::size_t hash = HashOf(record.Participant);
     const auto found = Find(hash, record.Participant);
