@@ -9,37 +9,21 @@ std::size_t HeadJoin::Cost(const LogRecord& record) {
 }
 
 void HeadJoin::Record(const LogRecord& record) {
-    const auto open = open_.find(record.Participant);
-    const bool whole = record.How == LogRecord::Reading::Whole;
-    if (whole && !record.Finishes.empty() && open != open_.end()) {
-        Held& held = At(open->second);
-        LogRecord& earlier = held.record;
-        // A finish writes the head again only where another record came after the pupil's:
-        // one right after it is another run, as are counts that fall.
-        if (record.Number != held.last + 1 &&
-            (earlier.Finishes.empty() || record.Finishes.front() >= earlier.Finishes.back())) {
-            held.last = record.Number;
-            cost_ -= Cost(earlier);
-            earlier.Finishes.insert(earlier.Finishes.end(), record.Finishes.begin(),
-                                    record.Finishes.end());
-            earlier.Tail += record.Tail;
-            cost_ += Cost(earlier);
-            Release();
-            return;
-        }
-    }
-    if (whole && open != open_.end())
-        Shut(open); // a new run under the same names: the earlier record takes no more
-    // A head without counts waits for its repeats; so does a record with counts among records
-    // that wait, as on a class's log, where it may be a first finish on the head itself.
-    if (whole && (record.Finishes.empty() || held_ > 0)) {
-        open_.emplace(record.Participant, first_ + held_);
-        Hold(record, true);
-    } else if (held_ == 0) {
+    const JoinRule::Decision decision = rule_.Take(record, first_ + held_);
+    if (decision.closed)
+        At(*decision.closed).open = false;
+    if (decision.kind == JoinRule::Decision::Kind::Continues) {
+        LogRecord& earlier = At(decision.participant).record;
+        cost_ -= Cost(earlier);
+        earlier.Finishes.insert(earlier.Finishes.end(), record.Finishes.begin(),
+                                record.Finishes.end());
+        earlier.Tail += record.Tail;
+        cost_ += Cost(earlier);
+    } else if (decision.open || held_ > 0) {
+        Hold(record, decision.open);
+    } else {
         Pass(record);
         return;
-    } else {
-        Hold(record, false);
     }
     Release();
 }
@@ -53,7 +37,7 @@ void HeadJoin::Note(const LogNote& note) {
 }
 
 void HeadJoin::End() {
-    open_.clear();
+    rule_.Clear();
     for (std::size_t i = 0; i < held_; ++i)
         At(first_ + i).open = false;
     Release();
@@ -75,14 +59,8 @@ void HeadJoin::Hold(const LogRecord& record, bool open) {
     slot.record = record;
     slot.note.reset();
     slot.open = open;
-    slot.last = record.Number;
     ++held_;
     cost_ += Cost(record);
-}
-
-void HeadJoin::Shut(std::unordered_map<std::string, Sequence>::iterator open) {
-    At(open->second).open = false;
-    open_.erase(open);
 }
 
 void HeadJoin::Pass(const LogRecord& record) {
@@ -103,7 +81,8 @@ void HeadJoin::Release() {
         if (front.open) {
             if (cost_ <= heldBytes_)
                 return;
-            Shut(open_.find(front.record.Participant));
+            rule_.Close(first_);
+            front.open = false;
         }
         if (front.note) {
             next_.Note(*front.note);

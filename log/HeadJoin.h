@@ -1,33 +1,27 @@
 #pragma once
 
+#include "log/JoinRule.h"
 #include "log/ResultLogReader.h"
 
 #include <cstddef>
 #include <optional>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
-// Passes a log's records on to another sink with each participant once. Where a class shares
-// one log, a pupil's head stands without counts among the others' and each finish comes later
-// after the same head written again. Such a head and the records after it that repeat it with
-// counts are one participant: passed on as one record, where the head stood, with all their
-// finishes in order. So is a record whose first finish came on the head itself, while other
-// heads still wait, and its later repeats. Everything else passes on as it is, in the log's
-// order; the records passed on are numbered from 1 in that order.
+// Passes a log's records on to another sink with each participant once, as JoinRule decides:
+// a participant of several records is passed on as one record, where its first stood, with
+// all their finishes in order. Everything else passes on as it is, in the log's order; the
+// records passed on are numbered from 1 in that order.
 //
-// A record takes repeats until the same names stand again in a record that does not continue
-// it (a new head; a record right after its own last, which a finish would have continued
-// instead; counts that fall below its last, as a run's never do), or the end. What
-// comes after it waits behind it, up to heldBytes: past that the oldest is passed on as it
-// then stands. So memory is bounded whatever the log holds, and a log no class shared, whose
-// every record has its counts, is passed on at once.
-class HeadJoin : public LogSink {
+// What comes after a participant that may still take repeats waits behind it, up to
+// heldBytes: past that the oldest is closed and passed on as it then stands. So memory is
+// bounded whatever the log holds, and a log no class shared, whose every record has its
+// counts, is passed on at once.
+class HeadJoin : public LogSink, private JoinRule::Names {
 public:
     static constexpr std::size_t DefaultHeld = 4 * 1024 * 1024;
 
     explicit HeadJoin(LogSink& next, std::size_t heldBytes = DefaultHeld)
-        : next_(next), heldBytes_(heldBytes) {}
+        : next_(next), heldBytes_(heldBytes), rule_(*this) {}
 
     void Record(const LogRecord& record) override;
     void Note(const LogNote& note) override;
@@ -41,17 +35,20 @@ private:
         LogRecord record;
         std::optional<LogNote> note; // a note in its place among the records
         bool open = false;           // a record that may still take repeats
-        std::size_t last = 0;        // the log's number of its last record, repeats included
     };
-    using Sequence = std::size_t; // a held item's place among all ever held
+    using Sequence = JoinRule::Id; // a held item's place among all ever held
 
     static std::size_t Cost(const LogRecord& record);
     Held& At(Sequence sequence) { return ring_[(front_ + sequence - first_) % ring_.size()]; }
+    const Held& At(Sequence sequence) const {
+        return ring_[(front_ + sequence - first_) % ring_.size()];
+    }
+    std::string_view Of(Sequence sequence) const override {
+        return At(sequence).record.Participant;
+    }
     // The next free slot, at the back.
     Held& Back();
     void Hold(const LogRecord& record, bool open);
-    // The record takes no more repeats.
-    void Shut(std::unordered_map<std::string, Sequence>::iterator open);
     void Pass(const LogRecord& record);
     // Passes on what no later record can change, and the oldest heads while too much is held.
     void Release();
@@ -63,7 +60,7 @@ private:
     std::size_t held_ = 0;  // how many are held
     Sequence first_ = 0;    // of the oldest held
     std::size_t cost_ = 0;
-    std::unordered_map<std::string, Sequence> open_; // participant: its open record
+    JoinRule rule_; // open participants are held records, by their sequence
     std::size_t passed_ = 0;
     LogRecord passing_;
 };

@@ -1,15 +1,5 @@
 #include "results/ClassModel.h"
 
-#include <functional>
-
-std::size_t ClassModel::OpenHash::operator()(std::string_view participant) const {
-    return std::hash<std::string_view>{}(participant);
-}
-
-std::size_t ClassModel::OpenHash::operator()(std::size_t row) const {
-    return (*this)(model->Participant(row));
-}
-
 std::string_view ClassModel::Participant(std::size_t row) const {
     return Bytes(rows_[row].participantAt, rows_[row].participantSize);
 }
@@ -23,7 +13,7 @@ std::optional<int> ClassModel::Result(std::size_t row) const {
 LogRecord ClassModel::RecordAt(std::size_t index) const {
     const Row& row = rows_[index];
     LogRecord record;
-    record.Number = row.number;
+    record.Number = index + 1;
     record.Offset = row.offset;
     record.Length = row.length;
     record.Participant = Participant(index);
@@ -49,13 +39,10 @@ void ClassModel::Touch(std::size_t row) {
 }
 
 void ClassModel::Record(const LogRecord& record) {
-    const bool counted = record.How == LogRecord::Reading::Whole && !record.Finishes.empty();
-    if (counted) {
-        if (const auto found = open_.find(std::string_view(record.Participant));
-            found != open_.end()) {
-            Join(*found, record);
-            return;
-        }
+    const JoinRule::Decision decision = rule_.Take(record, rows_.size());
+    if (decision.kind == JoinRule::Decision::Kind::Continues) {
+        Join(decision.participant, record);
+        return;
     }
     Row row;
     row.participantAt = bytes_.size();
@@ -66,27 +53,13 @@ void ClassModel::Record(const LogRecord& record) {
     bytes_ += record.Tail;
     row.offset = record.Offset;
     row.length = record.Length;
-    row.number = static_cast<std::uint32_t>(record.Number);
     row.how = record.How;
     row.finishes = static_cast<std::uint8_t>(record.Finishes.size());
     if (const auto result = record.Result())
         row.result = static_cast<std::int8_t>(*result);
-    row.open = record.How == LogRecord::Reading::Whole && record.Finishes.empty();
     rows_.push_back(row);
     Count(row, +1);
-    const std::size_t index = rows_.size() - 1;
-    Touch(index);
-    if (row.open) {
-        std::optional<std::size_t> before;
-        if (const auto found = open_.find(std::string_view(record.Participant));
-            found != open_.end()) {
-            before = *found;
-            open_.erase(found);
-        }
-        open_.insert(index);
-        if (inTail_)
-            openedInTail_.emplace_back(index, before);
-    }
+    Touch(rows_.size() - 1);
 }
 
 void ClassModel::Join(std::size_t index, const LogRecord& repeat) {
@@ -111,6 +84,7 @@ void ClassModel::Note(const LogNote& note) {
 
 void ClassModel::BeginTail() {
     inTail_ = true;
+    rule_.Mark();
     settledRows_ = rows_.size();
     settledBytes_ = bytes_.size();
     settledNotes_ = notes_.size();
@@ -128,12 +102,7 @@ void ClassModel::Settle() {
         Touch(undo->row);
     }
     undo_.clear();
-    for (auto opened = openedInTail_.rbegin(); opened != openedInTail_.rend(); ++opened) {
-        open_.erase(opened->first);
-        if (opened->second)
-            open_.insert(*opened->second);
-    }
-    openedInTail_.clear();
+    rule_.Rewind();
     if (rows_.size() > settledRows_) {
         for (std::size_t row = settledRows_; row < rows_.size(); ++row)
             Count(rows_[row], -1);
@@ -147,8 +116,7 @@ void ClassModel::Settle() {
 void ClassModel::Clear() {
     inTail_ = false;
     undo_.clear();
-    openedInTail_.clear();
-    open_.clear();
+    rule_.Clear();
     rows_.clear();
     bytes_.clear();
     notes_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "log/JoinRule.h"
 #include "log/ResultLogReader.h"
 
 #include <array>
@@ -8,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -26,10 +26,10 @@ struct ClassTotals {
     ClassTotals& operator+=(const ClassTotals& other);
 };
 
-// One log's class as the teacher's window shows it: a row per pupil, and the summary. Records
-// arrive from the log's reader; where a pupil's registration stands alone and the same head
-// comes back later with counts (a finish written after other pupils' records), the two are
-// one row with the counts, at the registration's place.
+// One log's class as the teacher's window shows it: a row per participant, as JoinRule
+// decides them (the same as the teacher's command shows), and the summary. Records arrive from
+// the log's reader; a record that continues an earlier participant joins its row, which keeps
+// its place. Rows are numbered from 1 in their order.
 //
 // The last bytes of a log are not yet certain (a later write may cut them), so a follower
 // gives their records as a tail: Settle() takes back whatever the tail changed, and what is
@@ -37,7 +37,7 @@ struct ClassTotals {
 //
 // A row keeps its bytes in one buffer for the whole log, so that a log of millions of records
 // costs little more memory than its size.
-class ClassModel : public LogSink {
+class ClassModel : public LogSink, private JoinRule::Names {
 public:
     ClassModel() = default;
     ClassModel(const ClassModel&) = delete;
@@ -52,11 +52,11 @@ public:
     void BeginTail();
 
     std::size_t Rows() const { return rows_.size(); }
-    // The row as a record: its first record's number and offset, the participant, every
+    // The row as a record: its number, its first record's offset, the participant, every
     // finish (a joined row's in the order written) and how it read.
     LogRecord RecordAt(std::size_t row) const;
     std::string_view Participant(std::size_t row) const;
-    std::size_t Number(std::size_t row) const { return rows_[row].number; }
+    std::size_t Number(std::size_t row) const { return row + 1; }
     std::optional<int> Result(std::size_t row) const;
     std::size_t FinishCount(std::size_t row) const { return rows_[row].finishes; }
     LogRecord::Reading How(std::size_t row) const { return rows_[row].how; }
@@ -81,10 +81,8 @@ private:
         std::uint64_t length = 0;
         std::uint32_t participantSize = 0;
         std::uint32_t tailSize = 0;
-        std::uint32_t number = 0;
         std::int8_t result = -1;
         LogRecord::Reading how = LogRecord::Reading::Whole;
-        bool open = false; // began as a head without counts: a repeat with counts joins it
         std::uint8_t finishes = 0;
     };
     struct Undo {
@@ -102,23 +100,8 @@ private:
     std::string bytes_;
     std::vector<Row> rows_;
     std::vector<LogNote> notes_;
-    // The open rows, the latest of each participant, found by the participant's bytes.
-    struct OpenHash {
-        using is_transparent = void;
-        const ClassModel* model;
-        std::size_t operator()(std::string_view participant) const;
-        std::size_t operator()(std::size_t row) const;
-    };
-    struct OpenEqual {
-        using is_transparent = void;
-        const ClassModel* model;
-        std::string_view Key(std::string_view participant) const { return participant; }
-        std::string_view Key(std::size_t row) const { return model->Participant(row); }
-        template <typename A, typename B> bool operator()(const A& a, const B& b) const {
-            return Key(a) == Key(b);
-        }
-    };
-    std::unordered_set<std::size_t, OpenHash, OpenEqual> open_{0, OpenHash{this}, OpenEqual{this}};
+    std::string_view Of(std::size_t row) const override { return Participant(row); }
+    JoinRule rule_{*this}; // its participants are rows
     std::array<std::size_t, HighestCount + 1> spread_{};
 
     // What the tail changed.
@@ -127,8 +110,6 @@ private:
     std::size_t settledBytes_ = 0;
     std::size_t settledNotes_ = 0;
     std::vector<Undo> undo_;
-    // The open rows the tail made latest, and the ones they stood in for.
-    std::vector<std::pair<std::size_t, std::optional<std::size_t>>> openedInTail_;
 
     std::vector<std::size_t> changed_;
     std::vector<bool> marked_;

@@ -98,4 +98,24 @@ TEST_P(Join, PassesEachParticipantOnce) {
 INSTANTIATE_TEST_SUITE_P(Table, Join, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Memory stays bounded only where a record is passed on as soon as no later one can change it.
+TEST(HeadJoin, PassesOnWhatNoLaterRecordCanChangeBeforeTheEnd) {
+    struct Case {
+        const char* log;
+        std::vector<std::string> passed; // before the end of the log
+    };
+    for (const Case& c : std::vector<Case>{
+             {"\r\nA a 7\r\nB b 5", {"1 A a: 7", "2 B b: 5"}},
+             // A new run under the same names: the earlier head takes no more repeats.
+             {"\r\nA a \r\nA a 5\r\nB b 7", {"1 A a:"}},
+             {"\r\nA a \r\nB b \r\nA a 7\r\nA a \r\nB b 4", {"1 A a: 7"}},
+         }) {
+        Lines lines;
+        HeadJoin join(lines);
+        for (const LogRecord& record : ReadResultLog(c.log).Records)
+            join.Record(record);
+        EXPECT_EQ(lines.lines, c.passed) << c.log;
+    }
+}
+
 } // namespace

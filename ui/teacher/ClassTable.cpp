@@ -60,7 +60,7 @@ QString ClassTable::Text(RowRef ref, ClassColumn column) const {
     case ClassColumn::Log:
         return logNames_.value(static_cast<int>(ref.log));
     case ClassColumn::Number:
-        // The row's own number: a pupil joined from several records keeps the first one's.
+        // Rows are numbered in their order, as the teacher's command numbers them.
         return QString::number(log.Number(ref.row));
     default:
         break;
