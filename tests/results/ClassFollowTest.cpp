@@ -127,8 +127,9 @@ TEST_F(ClassFollowTest, RowsFollowTheLogThroughEveryKindOfChange) {
         EXPECT_FALSE(follower.Look()) << "a second look with nothing new changes nothing";
         EXPECT_EQ(Rows(model), step.rows);
         const bool there = std::filesystem::exists(log);
-        if (there)
+        if (there) {
             EXPECT_EQ(Rows(model), RowsOfWholeFile(log));
+        }
         if (step.readAgain) {
             EXPECT_TRUE(!there || follower.Readings() > readings) << "not read again";
         } else if (readings > 0) {
@@ -151,8 +152,9 @@ TEST_F(ClassFollowTest, ProblemsAreShownAndTheLogIsReadOnceItIsThere) {
     WriteBytes(drive.Log(), "\r\nIvanov Ivan 5");
     std::filesystem::permissions(drive.Log(), std::filesystem::perms::none);
     follower.Look();
-    if (geteuid() != 0)
+    if (geteuid() != 0) {
         EXPECT_NE(follower.Problem().find("нет доступа"), std::string::npos) << follower.Problem();
+    }
     std::filesystem::permissions(drive.Log(), std::filesystem::perms::owner_read);
     follower.Look();
     EXPECT_EQ(follower.Problem(), "");
