@@ -122,7 +122,7 @@ const MadeCase Made[] = {
     {"Cp1251Finished", "\xC8\xE2\xE0\xED\xEE\xE2 \xC8\xE2\xE0\xED", "", {3, 9, 10}, Reading::Whole},
     {"Utf8NotFinished", "Смирнова Ольга", "", {}, Reading::Whole},
     {"Utf8Finished", "Ёлкин Пётр", "", {10}, Reading::Whole},
-    {"Controls", std::string("\x01\x7F\t\r\n\0 Z", 10), "", {0, 0}, Reading::Whole},
+    {"Controls", std::string("\x01\x7F\t\r\n\0 Z", 8), "", {0, 0}, Reading::Whole},
     {"EveryHighByte", EveryHighByte(), "", {5}, Reading::Whole},
     {"TailNotDigits", "Ivanov Ivan", "\xEF\xFF\x02", {}, Reading::TailNotDigits},
     {"DigitsDoNotSplit", "\xCF\xB8\xF2\xF0 A", "21", {}, Reading::DigitsDoNotSplit},
