@@ -11,6 +11,7 @@
 namespace {
 
 constexpr DWORD WaitLimitMs = 60000;
+constexpr int StartTries = 5;
 
 std::wstring BesideThisProgram(const std::string& program) {
     wchar_t self[MAX_PATH];
@@ -42,8 +43,16 @@ bool Start(const std::wstring& program, const std::vector<std::string>& args, HA
     startup.hStdOutput = out;
     startup.hStdError = err;
     std::wstring line = CommandLine(program, args);
-    return ::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                            folder.empty() ? nullptr : folder.c_str(), &startup, &started);
+    // Under a loaded Wine a start is now and then refused outright; a few more tries tell
+    // that from a program that cannot start, whose error is then the one kept.
+    for (int attempt = 0;; ++attempt) {
+        if (::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                             folder.empty() ? nullptr : folder.c_str(), &startup, &started))
+            return true;
+        if (attempt == StartTries - 1)
+            return false;
+        ::Sleep(200);
+    }
 }
 
 // $COLUMNS as the child gets it, the test's own back once the child has started.
@@ -100,6 +109,7 @@ ProgramOutcome RunProgram(const std::string& program, const std::vector<std::str
         const Columns columns(start.columns);
         running = Start(BesideThisProgram(program), args, in, out, err, Wide(folder), started);
     }
+    const DWORD startError = running ? 0 : ::GetLastError();
     if (running) {
         DWORD code = 0;
         if (::WaitForSingleObject(started.hProcess, WaitLimitMs) == WAIT_OBJECT_0 &&
@@ -118,6 +128,8 @@ ProgramOutcome RunProgram(const std::string& program, const std::vector<std::str
     }
     outcome.err = ReadBytes(errPath);
     ::DeleteFileW(Wide(errPath).c_str());
+    if (!running)
+        outcome.err = program + " did not start: error " + std::to_string(startError);
     return outcome;
 }
 
