@@ -1,7 +1,5 @@
 #include "results/ClassExport.h"
 
-#include "platform/DesktopOpen.h"
-#include "platform/PrivateFolder.h"
 #include "platform/ReadOnlyFile.h"
 #include "results/ClassWorkbook.h"
 #include "results/CsvReport.h"
@@ -76,24 +74,11 @@ std::string SaveLogs(const std::vector<std::string>& logs, const std::string& ta
 }
 
 std::string OpenLogsInSpreadsheet(const std::vector<std::string>& logs) {
-    const PrivateFolder folder = MakePrivateFolder("ulmarika-results");
-    if (folder.path.empty())
-        return std::string("Не удалось создать папку для таблицы: ") + std::strerror(folder.error) +
-               ".";
-    const std::string workbook = folder.path + "/" + ClassWorkbookName;
+    std::string message;
+    const std::string workbook = ClassWorkbookPath(message);
+    if (workbook.empty())
+        return message;
     if (std::string failure = SaveWorkbook(logs, workbook); !failure.empty())
         return failure;
-    const std::string ready = "\n\nТаблица сохранена здесь: " + workbook;
-    switch (OpenWithDesktop(workbook).result) {
-    case DesktopOpen::Result::Opened:
-        return {};
-    case DesktopOpen::Result::NoOpener:
-        return "Таблица готова, но открыть её нечем: нет программы xdg-open (пакет xdg-utils)." +
-               ready;
-    case DesktopOpen::Result::OpenerFailed:
-        break;
-    }
-    return "Таблица готова, но открыть её нечем: на этом компьютере нет программы для таблиц, "
-           "например LibreOffice Calc." +
-           ready;
+    return OpenedOrWhy(workbook);
 }

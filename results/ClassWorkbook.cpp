@@ -42,13 +42,9 @@ ClassWorkbook OpenClassWorkbook() {
             outcome.message = NotRead(*path, WhyNotOpen(log));
         return outcome;
     }
-    const PrivateFolder folder = MakePrivateFolder("ulmarika-results");
-    if (folder.path.empty()) {
-        outcome.message = std::string("Не удалось создать папку для таблицы: ") +
-                          std::strerror(folder.error) + ".";
+    const std::string workbookPath = ClassWorkbookPath(outcome.message);
+    if (workbookPath.empty())
         return outcome;
-    }
-    const std::string workbookPath = folder.path + "/" + ClassWorkbookName;
     Workbook workbook(workbookPath, FileColumn::Without);
     if (!workbook.Failure().empty()) {
         outcome.message = "Таблица не записана: " + workbook.Failure() + ".";
@@ -64,21 +60,32 @@ ClassWorkbook OpenClassWorkbook() {
     }
     outcome.workbook = workbookPath;
 
-    const DesktopOpen opening = OpenWithDesktop(workbookPath);
-    switch (opening.result) {
+    outcome.message = OpenedOrWhy(workbookPath);
+    outcome.opened = outcome.message.empty();
+    return outcome;
+}
+
+std::string ClassWorkbookPath(std::string& message) {
+    const PrivateFolder folder = MakePrivateFolder("ulmarika-results");
+    if (folder.path.empty()) {
+        message = std::string("Не удалось создать папку для таблицы: ") +
+                  std::strerror(folder.error) + ".";
+        return {};
+    }
+    return folder.path + "/" + ClassWorkbookName;
+}
+
+std::string OpenedOrWhy(const std::string& workbook) {
+    switch (OpenWithDesktop(workbook).result) {
     case DesktopOpen::Result::Opened:
-        outcome.opened = true;
-        break;
+        return {};
     case DesktopOpen::Result::NoOpener:
-        outcome.message = "Таблица готова, но открыть её нечем: нет программы xdg-open (пакет "
-                          "xdg-utils)." +
-                          Ready(workbookPath);
-        break;
+        return "Таблица готова, но открыть её нечем: нет программы xdg-open (пакет xdg-utils)." +
+               Ready(workbook);
     case DesktopOpen::Result::OpenerFailed:
-        outcome.message = "Таблица готова, но открыть её нечем: на этом компьютере нет "
-                          "программы для таблиц, например LibreOffice Calc." +
-                          Ready(workbookPath);
         break;
     }
-    return outcome;
+    return "Таблица готова, но открыть её нечем: на этом компьютере нет программы для таблиц, "
+           "например LibreOffice Calc." +
+           Ready(workbook);
 }

@@ -16,3 +16,9 @@ struct ClassWorkbook {
 inline constexpr const char* ClassWorkbookName = "ulmarika-results.xlsx";
 
 ClassWorkbook OpenClassWorkbook();
+
+// The two steps around writing such a workbook, for every way of opening one: a new private
+// folder for it (its path, or empty with why in message), and the desktop's program opening it
+// (empty when it did, else what to tell the teacher, with where the workbook is).
+std::string ClassWorkbookPath(std::string& message);
+std::string OpenedOrWhy(const std::string& workbook);
