@@ -1,23 +1,42 @@
 // The yardstick for the class window's start: a bare Qt Widgets window of the same kind, the
 // same controls laid out alike (a row of a text box, a list and buttons; a table beside five
-// figures and a bar chart with its axes), with nothing read and nothing of the program's own.
+// figures and a bar chart with its labels, painted), with nothing read and nothing of the
+// program's own.
 #include <QApplication>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <QWidget>
+
+namespace {
+
+// Eleven bars with a label under each and a title.
+class Bars : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawText(rect(), Qt::AlignTop | Qt::AlignHCenter, QStringLiteral("Chart"));
+        const int slot = width() / 11;
+        for (int bar = 0; bar <= 10; ++bar) {
+            painter.fillRect(bar * slot + 4, height() / 2, slot - 8, height() / 2 - 20,
+                             palette().color(QPalette::Highlight));
+            painter.drawText(QRect(bar * slot, height() - 18, slot, 18), Qt::AlignCenter,
+                             QString::number(bar));
+        }
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -42,25 +61,7 @@ int main(int argc, char** argv) {
     for (int figure = 0; figure < 5; ++figure)
         figures->addRow(new QLabel(QStringLiteral("Figure:"), side),
                         new QLabel(QStringLiteral("0"), side));
-    auto* bars = new QBarSet(QStringLiteral("Bars"));
-    QStringList categories;
-    for (int bar = 0; bar <= 10; ++bar) {
-        *bars << 0;
-        categories << QString::number(bar);
-    }
-    auto* series = new QBarSeries;
-    series->append(bars);
-    auto* chart = new QChart;
-    chart->addSeries(series);
-    chart->setTitle(QStringLiteral("Chart"));
-    auto* across = new QBarCategoryAxis;
-    across->append(categories);
-    chart->addAxis(across, Qt::AlignBottom);
-    series->attachAxis(across);
-    auto* up = new QValueAxis;
-    chart->addAxis(up, Qt::AlignLeft);
-    series->attachAxis(up);
-    sideLayout->addWidget(new QChartView(chart, side), 1);
+    sideLayout->addWidget(new Bars(side), 1);
     layout->addWidget(new QLabel(QStringLiteral("Status"), &window));
     window.resize(1100, 640);
     window.show();

@@ -66,16 +66,10 @@ Section "Ульмарика"
     CreateDirectory "$SMPROGRAMS\${PRODUCT}"
     CreateShortcut "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk" "$INSTDIR\ulmarika.exe" "" \
         "$INSTDIR\ulmarika.exe" 0
-    ; The teacher's results: the class window on the log (where the build has it; else the
-    ; workbook, opened with the machine's program for spreadsheets); and the log as a table
-    ; in a console window that stays open.
-!ifdef CLASS_WINDOW
+    ; The teacher's results: the class window on the log, and the log as a table in a
+    ; console window that stays open.
     CreateShortcut "$SMPROGRAMS\${PRODUCT}\Результаты теста.lnk" "$INSTDIR\ulmarika-class.exe" \
         "" "$INSTDIR\ulmarika.exe" 0
-!else
-    CreateShortcut "$SMPROGRAMS\${PRODUCT}\Результаты теста.lnk" "$INSTDIR\ulmarika-workbook.exe" \
-        "" "$INSTDIR\ulmarika.exe" 0
-!endif
     SetOutPath "C:\"
     CreateShortcut "$SMPROGRAMS\${PRODUCT}\Результаты класса.lnk" "$SYSDIR\cmd.exe" \
         '/k ""$INSTDIR\ulmarika-results.exe" "${LOG}""' "$INSTDIR\ulmarika.exe" 0

@@ -27,7 +27,7 @@ timeout 30 dpkg -x "$deb" "$root"
 
 # The package's Depends must name the Qt runtime (from dpkg-shlibdeps) and the windows' font.
 depends=$(timeout 30 dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libqt6charts6 libqt6gui6 libqt6core6 libxlsxwriter4 fonts-liberation2 xdg-utils; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libxlsxwriter4 fonts-liberation2 xdg-utils; do
     grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 

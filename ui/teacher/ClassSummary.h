@@ -6,10 +6,8 @@
 
 #include <optional>
 
-class QBarSet;
 class QLabel;
-class QChartView;
-class QValueAxis;
+class ResultChart;
 
 // The class at a glance: how many took the test, finished and did not, the average and the
 // median, and a bar chart of how many ended with each result from 0 to 10. A screen reader
@@ -21,18 +19,13 @@ public:
     void Show(const ClassTotals& totals);
 
 private:
-    QLabel* AddFigure(const char* objectName, const char* name);
-
     QLabel* participants_;
     QLabel* finished_;
     QLabel* notFinished_;
     QLabel* average_;
     QLabel* median_;
-    QBarSet* bars_;
-    QValueAxis* counts_;
-    QChartView* chart_;
+    ResultChart* chart_;
     std::optional<ClassTotals> shown_;
-    int top_ = 0; // of the counts' axis
 };
 
 // A figure as the summary shows it: a whole number as it is, else with one decimal and a
