@@ -6,6 +6,7 @@
 #include "tests/ui/UiTest.h"
 
 #include <QAbstractItemModel>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -217,6 +218,12 @@ private slots:
              {"Sorting", "OpenButton", "SaveButton", "SpreadsheetButton", "ClassTable"})
             QCOMPARE(PressTab()->objectName(), QString::fromUtf8(next));
         QCOMPARE(view->accessibleName(), QStringLiteral("Результаты участников"));
+        // Ctrl+C copies the row the keyboard is on, its cells as a spreadsheet pastes them.
+        // The first row is current once the table has the keys.
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("2\tАнтонов Иван\t9\t90%\t9\t"));
     }
 };
 

@@ -56,7 +56,7 @@ private slots:
         SaveScreenshot(&chart, QStringLiteral("result-chart"));
 
         const QImage image = chart.grab().toImage();
-        const QRgb bar = chart.palette().color(QPalette::Highlight).rgb();
+        const QRgb bar = chart.palette().color(QPalette::Active, QPalette::Highlight).rgb();
         std::vector<int> columns;
         for (int x = 0; x < image.width(); ++x)
             columns.push_back(Column(image, x, bar));

@@ -1,5 +1,6 @@
 #include "ui/look/Look.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPalette>
@@ -7,12 +8,16 @@
 
 namespace {
 
+// The sans families with Cyrillic of the fonts' packages that the program depends on.
+const QString Liberation = QStringLiteral("Liberation Sans");
+const QString DejaVu = QStringLiteral("DejaVu Sans");
+
 // Asking first for a family that is not installed costs a search for a substitute on every
 // new font, so it is asked for only where it is there. Looked up among the installed families
 // by name: hasFamily would first run the family through the font configuration's rules.
 const QStringList& WindowFamilies() {
     static const QStringList families = [] {
-        QStringList list{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+        QStringList list{Liberation, DejaVu};
         if (QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"),
                                                Qt::CaseInsensitive))
             list.prepend(QStringLiteral("MS Sans Serif"));
@@ -32,6 +37,14 @@ QFont WindowFont(int pixelSize, FontStyle style) {
     font.setPixelSize(pixelSize);
     font.setBold(style != FontStyle::Regular);
     font.setItalic(style == FontStyle::BoldItalic);
+    return font;
+}
+
+QFont SystemFont(const char* className) {
+    QFont font = QApplication::font(className);
+    // DejaVu Sans first: it has the arrows of the class window's sort orders.
+    font.setFamilies({font.family(), DejaVu, Liberation});
+    font.setStyleHint(QFont::SansSerif);
     return font;
 }
 

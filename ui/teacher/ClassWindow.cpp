@@ -1,5 +1,6 @@
 #include "ui/teacher/ClassWindow.h"
 
+#include "ui/look/Look.h"
 #include "ui/teacher/ClassSummary.h"
 #include "ui/teacher/ClassTable.h"
 #include "ui/teacher/TeacherMessage.h"
@@ -8,11 +9,15 @@
 #include "results/ClassExport.h"
 #include "results/RecordText.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -44,6 +49,7 @@ ClassWindow::ClassWindow(QStringList logs, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ClassWindow"));
     setWindowTitle(QString::fromUtf8(TeacherTitle));
     setAcceptDrops(true);
+    setFont(SystemFont());
 
     auto* layout = new QVBoxLayout(this);
     auto* tools = new QHBoxLayout;
@@ -105,6 +111,11 @@ ClassWindow::ClassWindow(QStringList logs, QWidget* parent) : QWidget(parent) {
     connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) { Filter(text); });
     connect(sorting_, &QComboBox::activated, this, [this](int choice) { SortBy(choice); });
     connect(&timer_, &QTimer::timeout, this, [this] { Look(); });
+    auto* copy = new QAction(view_);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    view_->addAction(copy);
+    connect(copy, &QAction::triggered, this, [this] { CopyRow(); });
 
     resize(1100, 640);
     Open(std::move(logs));
@@ -205,6 +216,16 @@ void ClassWindow::SortBy(int choice) {
         view_->sortByColumn(choice / 2, choice % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
+void ClassWindow::CopyRow() {
+    const QModelIndex current = view_->currentIndex();
+    if (!current.isValid())
+        return;
+    QStringList cells;
+    for (int column = 0; column < table_->columnCount(); ++column)
+        cells << table_->index(current.row(), column).data().toString();
+    QGuiApplication::clipboard()->setText(cells.join(QLatin1Char('\t')));
+}
+
 void ClassWindow::ShowStatus() {
     ClassTotals totals;
     QStringList lines;
@@ -218,7 +239,8 @@ void ClassWindow::ShowStatus() {
         QStringList notes;
         for (const LogNote& note : models_[log]->Notes())
             notes << FromUtf8(NoteText(note));
-        lines << QStringLiteral("Журнал: %1").arg(logs_[static_cast<int>(log)]) +
+        lines << QStringLiteral("Журнал: %1")
+                         .arg(QDir::toNativeSeparators(logs_[static_cast<int>(log)])) +
                      (notes.isEmpty() ? QString()
                                       : QStringLiteral(" (") + notes.join(QStringLiteral("; ")) +
                                             QLatin1Char(')'));

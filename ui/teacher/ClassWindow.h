@@ -46,6 +46,8 @@ private:
     void OpenInSpreadsheet();
     void Filter(const QString& text);
     void SortBy(int choice);
+    // The selected row's cells as text, a tab between them, as a spreadsheet pastes them.
+    void CopyRow();
     void ShowStatus();
     void Tell(const std::string& failure);
     std::vector<std::string> Paths() const;

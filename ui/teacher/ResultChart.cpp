@@ -111,7 +111,8 @@ void ResultChart::paintEvent(QPaintEvent*) {
     }
 
     const qreal slot = plot.width() / static_cast<qreal>(counts_.size());
-    const QColor bar = colours.color(QPalette::Highlight);
+    // The active colour: the bars keep it while another window has the keys.
+    const QColor bar = colours.color(QPalette::Active, QPalette::Highlight);
     for (std::size_t result = 0; result < counts_.size(); ++result) {
         const qreal left = plot.left() + slot * static_cast<qreal>(result);
         const QRectF under(left, plot.bottom() + Gap, slot, line);
