@@ -51,21 +51,24 @@ int Follow(int argc, char** argv, const std::string& log) {
     while (table->model()->rowCount() == rows && MsSince(written) < 10000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const double shown = MsSince(written);
-    // The same pupil finishes; the window's work for it, the look and the repaint of the
-    // table, timed alone.
+    // The same pupil finishes; the window's work for it, timed alone: the look, then the
+    // painting of what it changed (the row, the figures, the chart), as the event loop does it.
+    QApplication::processEvents();
     AppendScore(log, 7);
     const auto work = std::chrono::steady_clock::now();
     const bool changed = window.Look();
     const double looked = MsSince(work);
-    window.repaint();
+    QApplication::processEvents();
     const double worked = MsSince(work);
-    const auto again = std::chrono::steady_clock::now();
+    // For scale: every pixel of the window painted again.
+    const auto whole = std::chrono::steady_clock::now();
     window.repaint();
-    std::printf("repaint again %.2f ms\n", MsSince(again));
+    const double wholeRepaint = MsSince(whole);
     std::printf("new record  shown after %.0f ms (looks every %d ms); window's work for one "
-                "record %.2f ms (%.2f ms the look, the rest the repaint)%s; peak RSS %.1f MiB\n",
+                "record %.2f ms (%.2f ms the look, the rest painting what changed)%s; the whole "
+                "window painted %.2f ms; peak RSS %.1f MiB\n",
                 shown, ClassWindow::LookInterval, worked, looked, changed ? "" : " (nothing seen!)",
-                PeakMiB());
+                wholeRepaint, PeakMiB());
     // A click on each heading in turn.
     std::string sorts;
     for (int column = 0; column < table->model()->columnCount(); ++column) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // What a path names. A log is a regular file; anything else is refused at the open, so that
@@ -24,8 +25,11 @@ public:
 
     // Up to size bytes; 0 at the end of the file, and 0 with Error() set after a failure.
     std::size_t Read(char* into, std::size_t size);
+    // To the byte at that offset from the start, for a reading that goes on where an earlier
+    // one stopped.
+    bool SeekTo(std::uint64_t offset);
     // Back to the first byte, for a second reading of the same file.
-    bool Rewind();
+    bool Rewind() { return SeekTo(0); }
     // Whether another process holds a write lock on the file, as a writer at work does. Asking
     // takes no lock.
     bool HeldByWriter() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <tuple>
 #include <unordered_map>
 
@@ -209,15 +210,17 @@ void ClassOrder::Filter(std::optional<std::string> text) {
     Rebuild();
 }
 
-void ClassOrder::Place(RowRef ref) {
+std::optional<std::size_t> ClassOrder::Place(RowRef ref) {
     if (!Passes(ref))
-        return;
+        return std::nullopt;
     const auto at = std::upper_bound(order_.begin(), order_.end(), ref,
                                      [this](RowRef a, RowRef b) { return Less(a, b); });
+    const auto place = static_cast<std::size_t>(at - order_.begin());
     order_.insert(at, ref);
+    return place;
 }
 
-bool ClassOrder::Update() {
+std::optional<PlacesChanged> ClassOrder::Update() {
     std::vector<std::vector<std::size_t>> changed(logs_.size());
     bool rebuild = false;
     bool leave = false; // rows in the order changed or went away
@@ -232,11 +235,19 @@ bool ClassOrder::Update() {
         changed[log] = std::move(changes.rows);
     }
     if (!any)
-        return false;
+        return std::nullopt;
+    const std::size_t before = order_.size();
     if (rebuild) {
         Rebuild();
-        return true;
+        return PlacesChanged{0, std::max(before, order_.size())};
     }
+    // The places touched: where rows left and where they came in. Each row that came in after
+    // another may have moved that one a place on.
+    std::size_t first = std::numeric_limits<std::size_t>::max(), last = 0, placed = 0;
+    const auto touched = [&](std::size_t place) {
+        first = std::min(first, place);
+        last = std::max(last, place);
+    };
     // The changed rows and those gone leave the order, and the changed ones come back each at
     // its place; new rows only come in.
     if (leave) {
@@ -252,15 +263,25 @@ bool ClassOrder::Update() {
                     places.push_back(*place);
         }
         std::sort(places.begin(), places.end());
-        for (auto place = places.rbegin(); place != places.rend(); ++place)
+        for (auto place = places.rbegin(); place != places.rend(); ++place) {
             order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(*place));
+            touched(*place);
+        }
     }
     for (std::uint32_t log = 0; log < logs_.size(); ++log) {
         for (std::size_t row : changed[log])
-            Place({log, static_cast<std::uint32_t>(row)});
+            if (const auto place = Place({log, static_cast<std::uint32_t>(row)})) {
+                touched(*place);
+                ++placed;
+            }
         known_[log] = logs_[log]->Rows();
     }
-    return true;
+    if (first > last) // only rows the filter leaves out
+        return PlacesChanged{};
+    // With fewer or more rows, every place after the first touched holds another row.
+    const std::size_t end = order_.size() != before ? std::max(before, order_.size())
+                                                    : std::min(last + 1 + placed, order_.size());
+    return PlacesChanged{first, end};
 }
 
 // Looked for from the end: a follower's rows change mostly at the log's end.

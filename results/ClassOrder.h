@@ -24,6 +24,13 @@ struct RowRef {
 // A name's bytes (Windows-1251) in lower case, for a search that ignores case.
 std::string LowerCase(std::string_view bytes);
 
+// The places of an order whose rows, or their texts, changed: from first up to, not
+// including, end; the places before and after hold what they held.
+struct PlacesChanged {
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+
 // The rows of several logs' models in the order a column gives, keeping those whose name
 // holds the filter's text. Rows that change are moved to their new place alone, so a log of
 // millions of rows follows a new record at the cost of a pass over the order, not a sort.
@@ -35,8 +42,8 @@ public:
     // Bytes in Windows-1251, found anywhere in the name whatever the case; empty keeps every
     // row. None: a text the log cannot hold, so no name holds it.
     void Filter(std::optional<std::string> text);
-    // Takes in what the models changed since the last call; true when the order changed.
-    bool Update();
+    // Takes in what the models changed since the last call; none when nothing did.
+    std::optional<PlacesChanged> Update();
 
     std::size_t Size() const { return order_.size(); }
     RowRef At(std::size_t place) const { return order_[place]; }
@@ -49,7 +56,8 @@ private:
     bool Less(RowRef a, RowRef b) const;
     bool Passes(RowRef ref) const;
     void Rebuild();
-    void Place(RowRef ref);
+    // Where the row went, if it passes the filter.
+    std::optional<std::size_t> Place(RowRef ref);
 
     std::vector<ClassModel*> logs_;
     std::vector<RowRef> order_;

@@ -79,7 +79,7 @@ bool LogFollower::Open() {
 }
 
 bool LogFollower::Look() {
-    if (file_) {
+    if (reader_) {
         const FileStamp now = StampOf(path_);
         const bool same = now.error == 0 && now.SameFile(stamp_);
         const bool grew = same && now.size > read_;
@@ -90,18 +90,26 @@ bool LogFollower::Look() {
                      (grew && cutInTail_));
         if (same && !grew && !rewritten)
             return false;
-        if (!same || rewritten)
-            file_.reset();
+        if (grew && !rewritten && Reopen())
+            return ReadNew();
     }
-    if (!file_) {
-        if (Open()) {
-            ReadNew();
-            return true;
-        }
-        const ReadOnlyFile failed(path_);
-        return Fail("Журнал не прочитан: " + path_ + ": " + Reason(failed) + ".");
+    if (Open()) {
+        ReadNew();
+        return true;
     }
-    return ReadNew();
+    const ReadOnlyFile failed(path_);
+    return Fail("Журнал не прочитан: " + path_ + ": " + Reason(failed) + ".");
+}
+
+// The file is open only while it is read: Windows refuses to put another file in the place of
+// one that somebody holds open. Opened again, it goes on where the last reading stopped, once
+// its name is seen to still be that file.
+bool LogFollower::Reopen() {
+    auto file = std::make_unique<ReadOnlyFile>(path_);
+    if (!file->IsOpen() || !file->SeekTo(read_) || !StampOf(path_).SameFile(stamp_))
+        return false;
+    file_ = std::move(file);
+    return true;
 }
 
 bool LogFollower::ReadNew() {
@@ -131,6 +139,7 @@ bool LogFollower::ReadNew() {
     // The stamp after the reading: a write since then is seen as growth at the next look, and
     // a file put in place meanwhile as another file.
     stamp_ = StampOf(path_);
+    file_.reset();
     const bool changed = read_ != before || !problem_.empty();
     problem_.clear();
     return changed;

@@ -37,13 +37,14 @@ private:
     class Input;
 
     bool Open();
+    bool Reopen();
     bool ReadNew();
     bool Fail(std::string problem);
 
     std::string path_;
     ClassModel& model_;
     std::unique_ptr<Input> input_;
-    std::unique_ptr<ReadOnlyFile> file_;
+    std::unique_ptr<ReadOnlyFile> file_; // open only while it is read
     std::optional<ResultLogReader> reader_;
     FileStamp stamp_;
     std::uint64_t read_ = 0;

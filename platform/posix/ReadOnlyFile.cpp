@@ -64,8 +64,8 @@ std::size_t ReadOnlyFile::Read(char* into, std::size_t size) {
     }
 }
 
-bool ReadOnlyFile::Rewind() {
-    if (::lseek(fd_, 0, SEEK_SET) == 0)
+bool ReadOnlyFile::SeekTo(std::uint64_t offset) {
+    if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset))
         return true;
     error_ = errno;
     return false;

@@ -1,11 +1,11 @@
 #include "platform/ReadOnlyFile.h"
 
+#include "platform/win32/Errno.h"
 #include "platform/win32/WidePath.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
-#include <share.h>
 #include <windows.h>
 
 namespace {
@@ -25,8 +25,8 @@ FileKind KindOf(HANDLE handle) {
 
 } // namespace
 
-// The C run-time's open and read, so a failure is an errno as on every system; the open
-// shares the file with writers, so it is never in a writer's way.
+// The open shares the file with writers, so it is never in a writer's way; a failure is told
+// as an errno, as on every system.
 ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
     const std::wstring wide = WidePath(path);
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
@@ -35,12 +35,21 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
         error_ = EISDIR;
         return;
     }
-    int fd = -1;
-    if (const errno_t err = ::_wsopen_s(&fd, wide.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYNO, 0)) {
-        error_ = err;
+    // Shared for deleting too: a log renamed over or removed while it is read goes its way.
+    const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error_ = ErrnoFromWin32(::GetLastError());
         return;
     }
-    kind_ = KindOf(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)));
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(handle);
+        error_ = EMFILE;
+        return;
+    }
+    kind_ = KindOf(handle);
     if (kind_ != FileKind::Regular) {
         ::_close(fd);
         return;
@@ -53,17 +62,20 @@ ReadOnlyFile::~ReadOnlyFile() {
         ::_close(fd_);
 }
 
+// The system's own read, not the C run-time's: once _read has met the end of the file it gives
+// nothing more from that descriptor, though a writer has added to the file since.
 std::size_t ReadOnlyFile::Read(char* into, std::size_t size) {
-    const unsigned int ask = size > 0x40000000 ? 0x40000000u : static_cast<unsigned int>(size);
-    const int n = ::_read(fd_, into, ask);
-    if (n >= 0)
-        return static_cast<std::size_t>(n);
-    error_ = errno;
+    const DWORD ask = size > 0x40000000 ? 0x40000000u : static_cast<DWORD>(size);
+    DWORD got = 0;
+    if (::ReadFile(reinterpret_cast<HANDLE>(::_get_osfhandle(fd_)), into, ask, &got, nullptr))
+        return got;
+    error_ = ErrnoFromWin32(::GetLastError());
     return 0;
 }
 
-bool ReadOnlyFile::Rewind() {
-    if (::_lseeki64(fd_, 0, SEEK_SET) == 0)
+bool ReadOnlyFile::SeekTo(std::uint64_t offset) {
+    const auto to = static_cast<__int64>(offset);
+    if (::_lseeki64(fd_, to, SEEK_SET) == to)
         return true;
     error_ = errno;
     return false;

@@ -12,7 +12,9 @@
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -55,12 +57,10 @@ struct Step {
     bool readAgain = false; // bytes already read changed: the log is read from its start
 };
 
-class ClassFollowTest : public DriveTest {};
-
-TEST_F(ClassFollowTest, RowsFollowTheLogThroughEveryKindOfChange) {
-    const std::string log = drive.Log();
-    const std::string other = drive.Root() + "/other.log";
-    const std::vector<Step> steps = {
+// Every kind of change a log goes through while it is followed; `other` is a file the steps
+// may make and move over the log.
+std::vector<Step> LogChanges(std::string other) {
+    return {
         {"a registration",
          [](auto& p) { OpenHeader(p, "Ivanov", "Ivan"); },
          {"Ivanov Ivan||тест не закончен"}},
@@ -93,7 +93,7 @@ TEST_F(ClassFollowTest, RowsFollowTheLogThroughEveryKindOfChange) {
           "Petrova Olga|10|", "X Y|5|", "Kim Ann||тест не закончен"},
          true},
         {"the file replaced by another",
-         [&](auto& p) {
+         [other](auto& p) {
              WriteBytes(other, "\r\nNovak Eva 3");
              std::filesystem::rename(other, p);
          },
@@ -112,6 +112,24 @@ TEST_F(ClassFollowTest, RowsFollowTheLogThroughEveryKindOfChange) {
          {"Ivanov Ivan||тест не закончен"},
          true},
     };
+}
+
+// Each place of the order as "number|row as Rows gives it".
+std::vector<std::string> Places(const ClassOrder& order, const ClassModel& model) {
+    const std::vector<std::string> rows = Rows(model);
+    std::vector<std::string> places;
+    for (std::size_t place = 0; place < order.Size(); ++place) {
+        const std::size_t row = order.At(place).row;
+        places.push_back(std::to_string(model.Number(row)) + "|" + rows[row]);
+    }
+    return places;
+}
+
+class ClassFollowTest : public DriveTest {};
+
+TEST_F(ClassFollowTest, RowsFollowTheLogThroughEveryKindOfChange) {
+    const std::string log = drive.Log();
+    const std::vector<Step> steps = LogChanges(drive.Root() + "/other.log");
 
     ClassModel model;
     LogFollower follower(log, model);
@@ -142,6 +160,49 @@ TEST_F(ClassFollowTest, RowsFollowTheLogThroughEveryKindOfChange) {
     }
 }
 
+// The table draws again only the places an update names: every other place holds the row and
+// the texts it held, in every order and through every kind of change.
+TEST_F(ClassFollowTest, AnUpdateNamesEveryPlaceThatChanged) {
+    struct Shown {
+        ClassColumn column;
+        Direction direction;
+        std::string filter;
+    };
+    const std::string log = drive.Log();
+    for (const Shown& shown : std::vector<Shown>{
+             {ClassColumn::Number, Direction::Ascending, ""},
+             {ClassColumn::Number, Direction::Descending, ""},
+             {ClassColumn::Participant, Direction::Ascending, ""},
+             {ClassColumn::Result, Direction::Descending, ""},
+             {ClassColumn::Finishes, Direction::Ascending, "ol"}, // Petrova Olga, Sidorov Oleg
+         }) {
+        SCOPED_TRACE(static_cast<int>(shown.column) * 10 + static_cast<int>(shown.direction));
+        std::filesystem::remove(log);
+        ClassModel model;
+        LogFollower follower(log, model);
+        follower.Look();
+        ClassOrder order({&model});
+        order.SortBy(shown.column, shown.direction);
+        order.Filter(shown.filter);
+        for (const Step& step : LogChanges(drive.Root() + "/other.log")) {
+            SCOPED_TRACE(step.what);
+            const std::vector<std::string> before = Places(order, model);
+            step.change(log);
+            follower.Look();
+            const auto changed = order.Update();
+            ASSERT_TRUE(changed);
+            const std::vector<std::string> after = Places(order, model);
+            for (std::size_t place = 0; place < std::max(before.size(), after.size()); ++place) {
+                if (place >= changed->first && place < changed->end)
+                    continue;
+                ASSERT_LT(place, before.size());
+                ASSERT_LT(place, after.size());
+                EXPECT_EQ(before[place], after[place]) << "place " << place;
+            }
+        }
+    }
+}
+
 TEST_F(ClassFollowTest, ProblemsAreShownAndTheLogIsReadOnceItIsThere) {
     ClassModel model;
     std::filesystem::create_directory(drive.Log());
@@ -152,9 +213,12 @@ TEST_F(ClassFollowTest, ProblemsAreShownAndTheLogIsReadOnceItIsThere) {
     WriteBytes(drive.Log(), "\r\nIvanov Ivan 5");
     std::filesystem::permissions(drive.Log(), std::filesystem::perms::none);
     follower.Look();
+#ifndef _WIN32
+    // Windows' read-only attribute still lets the file be read.
     if (geteuid() != 0) {
         EXPECT_NE(follower.Problem().find("нет доступа"), std::string::npos) << follower.Problem();
     }
+#endif
     std::filesystem::permissions(drive.Log(), std::filesystem::perms::owner_read);
     follower.Look();
     EXPECT_EQ(follower.Problem(), "");

@@ -8,7 +8,9 @@
 # button in every state; a second start of the program whose finish comes while the log is
 # held open by another writer (hold_log.exe, the program's own file layer) and gets "I/O error
 # 32" in the error box, and whose next finish goes through; the teacher's class table on a
-# console and the workbook's message with no program for spreadsheets; the uninstaller's
+# console, the class window opened from the Start menu's entry on the installed log (its rows
+# as Ctrl+C copies them, a registration written while it is open, a CSV saved through the
+# system's file dialog), and the workbook's message with no program for spreadsheets; the uninstaller's
 # pages, which leave the log. Screenshots of every step go to build-windows/screenshots/. The
 # fonts the windows get under Wine are printed.
 set -euo pipefail
@@ -25,6 +27,9 @@ program=
 [ -n "$installer" ] || { echo "no installer in build-windows/: run make windows" >&2; exit 1; }
 # shellcheck source=../e2e/lib.sh
 source "$repo/tests/e2e/lib.sh"
+# Wine on a loaded machine can take a long while to start a program and map its window; a
+# wait still ends as soon as the window is there.
+wait_for() { within 90 "$@"; }
 rm -f "$shots"/e2e-windows-*.png
 
 export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -73,7 +78,7 @@ click_through "Установка Ульмарики " 0-setup test -f "$menu/У
 
 # Again silently, as a lab's software distribution runs it, over the copy there.
 timeout 300 "$wine" "$installer" /S >>"$work/install.log" 2>&1 || fail "the installer failed"
-for file in ulmarika.exe ulmarika-results.exe ulmarika-workbook.exe Qt6Core.dll Qt6Gui.dll \
+for file in ulmarika.exe ulmarika-class.exe ulmarika-results.exe ulmarika-workbook.exe Qt6Core.dll Qt6Gui.dll \
     Qt6Widgets.dll zlib1.dll platforms/qwindows.dll imageformats/qjpeg.dll libstdc++-6.dll \
     uninstall.exe; do
     [ -f "$installed/$file" ] || fail "the installer left no $file"
@@ -236,6 +241,51 @@ grep -qxF 'Файл: C:\result.log' "$screen" &&
     fail "the console does not show the class's table as it is"
 rm -f "$installed/console_screen.exe" "$screen"
 
+# The class window as the Start menu's entry "Результаты теста" opens it, on C:\result.log.
+# Wine's start.exe, which opens the entry here as the desktop would, needs Wine's own zlib1.dll:
+# the class window alone gets the shipped DLLs and nothing else, by Wine's per-program overrides.
+class_window="Результаты теста"
+for dll in ${shipped_dlls//,/ }; do
+    "$wine" reg add 'HKCU\Software\Wine\AppDefaults\ulmarika-class.exe\DllOverrides' \
+        /v "$dll" /d native /f >>"$work/class-window.log" 2>&1
+done
+"$wine" start /unix "$menu/$class_window.lnk" >>"$work/class-window.log" 2>&1 ||
+    fail "the Start menu's entry does not start: $(cat "$work/class-window.log")"
+wait_for "the class window is shown" mapped "$class_window"
+# The row the table's keyboard is on, as Ctrl+C copies it (Wine hands it to X's clipboard).
+copied_row_is() {
+    key_to "$class_window" "$1"
+    xdotool key ctrl+c
+    sleep 0.2
+    [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$2" ]
+}
+# Tab from the name filter, where the keys start, past the order and the three buttons.
+key_to "$class_window" Tab
+xdotool key Tab Tab Tab Tab
+wait_for "the table shows the installed log's first pupil" \
+    copied_row_is Home "$(printf '1\tИванов Иван\t1\t10%%\t1\t')"
+screenshot 8-class-window
+# A pupil registers on another machine of the class while the window is open.
+printf '\r\nСидоров Пётр ' | iconv -f UTF-8 -t CP1251 >>"$log"
+wait_for "the window shows the new registration" \
+    copied_row_is End "$(printf '3\tСидоров Пётр\t\t\t\tтест не закончен')"
+# "Сохранить как…", two keys back from the table, through the system's file dialog.
+xdotool key shift+Tab shift+Tab space
+wait_for "the file dialog is shown" mapped "Сохранить результаты"
+sleep 0.5
+screenshot 8-class-window-save
+key_to "Сохранить результаты" End
+xdotool key shift+Home
+xdotool type 'C:\class.csv'
+xdotool key Return
+wait_for "the dialog closes" not_mapped "Сохранить результаты"
+wait_for "the class window saves the CSV" test -s "$WINEPREFIX/drive_c/class.csv"
+printf '№,Участник,Завершения,Результат,Примечание\r\n1,Иванов Иван,1,1,\r\n2,Петрова Анна,0,0,\r\n3,Сидоров Пётр,,,тест не закончен\r\n' |
+    cmp -s - "$WINEPREFIX/drive_c/class.csv" ||
+    fail "the class window saved: $(cat "$WINEPREFIX/drive_c/class.csv")"
+key_to "$class_window" alt+F4
+wait_for "the class window closes" not_mapped "$class_window"
+
 # The workbook's entry with no program for spreadsheets: its message names where the
 # workbook is, with the system's separators.
 "${native[@]}" "$wine" "$installed/ulmarika-workbook.exe" >"$work/workbook.log" 2>&1 &
@@ -243,7 +293,7 @@ app=$!
 started+=("$app")
 wait_for "the workbook's message is shown" mapped "Результаты теста"
 sleep 0.5
-screenshot 8-workbook-message
+screenshot 9-workbook-message
 key_to "Результаты теста" Return
 expect_exit 1
 grep -q 'Таблица готова' "$work/workbook.log" || fail "no workbook: $(cat "$work/workbook.log")"
@@ -252,12 +302,12 @@ grep -q 'Таблица готова' "$work/workbook.log" || fail "no workbook:
 # silent uninstall as a lab's distribution runs them; the school's results stay.
 "$wine" "$installed/uninstall.exe" >"$work/uninstall.log" 2>&1 &
 started+=($!)
-click_through "Удаление Ульмарики " 9-uninstall test ! -e "$installed/ulmarika.exe"
+click_through "Удаление Ульмарики " 10-uninstall test ! -e "$installed/ulmarika.exe"
 wait_for "the uninstaller removes the Start-menu entries" test ! -e "$menu"
 timeout 300 "$wine" "$installer" /S >>"$work/install.log" 2>&1 || fail "the installer failed"
 timeout 300 "$wine" "$installed/uninstall.exe" /S >>"$work/uninstall.log" 2>&1 || fail "the uninstaller failed"
 wait_for "the silent uninstaller removes the program" test ! -e "$installed/ulmarika.exe"
 wait_for "the silent uninstaller removes the Start-menu entries" test ! -e "$menu"
-expect_log "\r\nИванов Иван 1\r\nПетрова Анна 0" "the uninstall"
+expect_log "\r\nИванов Иван 1\r\nПетрова Анна 0\r\nСидоров Пётр " "the uninstall"
 timeout 60 wineserver -k 2>/dev/null || true
 echo "windows: passed; screenshots in $shots"

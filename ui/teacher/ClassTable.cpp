@@ -125,8 +125,8 @@ void ClassTable::sort(int column, Qt::SortOrder order) {
 
 void ClassTable::Refresh() {
     const std::size_t before = order_.Size();
-    if (order_.Update())
-        Resized(before);
+    if (const auto changed = order_.Update())
+        Resized(before, *changed);
 }
 
 void ClassTable::Filter(std::optional<std::string> text) {
@@ -135,7 +135,7 @@ void ClassTable::Filter(std::optional<std::string> text) {
     endResetModel();
 }
 
-void ClassTable::Resized(std::size_t before) {
+void ClassTable::Resized(std::size_t before, PlacesChanged changed) {
     const std::size_t after = order_.Size();
     if (after > before) {
         beginInsertRows({}, static_cast<int>(before), static_cast<int>(after - 1));
@@ -144,6 +144,9 @@ void ClassTable::Resized(std::size_t before) {
         beginRemoveRows({}, static_cast<int>(after), static_cast<int>(before - 1));
         endRemoveRows();
     }
-    if (after > 0)
-        emit dataChanged(index(0, 0), index(static_cast<int>(after - 1), columnCount() - 1));
+    // Only the rows whose texts changed are drawn again.
+    const std::size_t end = std::min(changed.end, after);
+    if (changed.first < end)
+        emit dataChanged(index(static_cast<int>(changed.first), 0),
+                         index(static_cast<int>(end - 1), columnCount() - 1));
 }

@@ -29,8 +29,8 @@ public:
 
 private:
     QString Text(RowRef ref, ClassColumn column) const;
-    // Tells the view of rows added or taken at the end and of every other row changed.
-    void Resized(std::size_t before);
+    // Tells the view of rows added or taken at the end and of the rows changed.
+    void Resized(std::size_t before, PlacesChanged changed);
 
     ClassOrder& order_;
     QStringList logNames_;
