@@ -117,11 +117,12 @@ in_frame() {
     [ -n "$id" ] && xwininfo -children -id "$id" | grep "Parent window id:" | grep -vq "(the root window)"
 }
 
+# start_program [ARGUMENT...]: the program, given these arguments
 start_program() {
     # A sanitized build: LeakSanitizer's stop-the-world at exit can crash on a GUI process
     # whose helper threads are still winding down; the window tests check for leaks.
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        ULMARIKA_DRIVE_C="$drive" "$program" >"$work/program.log" 2>&1 &
+        ULMARIKA_DRIVE_C="$drive" "$program" "$@" >"$work/program.log" 2>&1 &
     app=$!
     started+=("$app")
 }

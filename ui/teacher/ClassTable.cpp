@@ -97,8 +97,12 @@ QVariant ClassTable::headerData(int section, Qt::Orientation orientation, int ro
     if (orientation != Qt::Horizontal || section < 0 ||
         static_cast<std::size_t>(section) >= columns_.size())
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+    if (role == Qt::DisplayRole)
         return HeadingText(Column(section));
+    // A reader says "№" as the English "No".
+    if (role == Qt::AccessibleTextRole)
+        return Column(section) == ClassColumn::Number ? QStringLiteral("Номер")
+                                                      : HeadingText(Column(section));
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "ui/teacher/ClassWindow.h"
 
 #include "ui/look/Look.h"
+#include "ui/reader/Accessible.h"
 #include "ui/teacher/ClassSummary.h"
 #include "ui/teacher/ClassTable.h"
 #include "ui/teacher/TeacherMessage.h"
@@ -9,6 +10,7 @@
 #include "results/ClassExport.h"
 #include "results/RecordText.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -41,6 +43,60 @@ QPushButton* Button(const char* objectName, const char* text, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(text), parent);
     button->setObjectName(QString::fromUtf8(objectName));
     return button;
+}
+
+// The class's rows, for a screen reader. Told that the table has the focus, a reader says only
+// the table's size: it is told the current cell too, so that the teacher hears where in the
+// table the keys are. A table view tells a reader that its current cell has the focus
+// whenever the current cell moves, even while the focus is elsewhere, and the reader follows
+// it there: the current row follows its pupil through the log's changes, so that is told only
+// while the table has the focus.
+class RowsView : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        if (hasFocus())
+            QTableView::currentChanged(current, previous);
+        else
+            QAbstractItemView::currentChanged(current, previous);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QTableView::focusInEvent(event);
+        // After the focus event of the table itself, which the widget sends once this returns.
+        QMetaObject::invokeMethod(
+            this, [this] { TellCurrentCell(); }, Qt::QueuedConnection);
+    }
+
+private:
+    void TellCurrentCell() {
+        const QModelIndex current = currentIndex();
+        if (!QAccessible::isActive() || !hasFocus() || !current.isValid())
+            return;
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+        QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
+        if (QAccessibleInterface* cell =
+                cells ? cells->cellAt(current.row(), current.column()) : nullptr) {
+            QAccessibleEvent focus(cell, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+};
+
+// How a reader says a choice of the order: a word for its arrow.
+QString SpokenOrder(const QString& heading, Qt::SortOrder order) {
+    return heading + (order == Qt::AscendingOrder ? QStringLiteral(", по возрастанию")
+                                                  : QStringLiteral(", по убыванию"));
+}
+
+// A reader of this toolkit's combo boxes finds no chosen item in them, and is told a change of
+// their choice as a change of name, which it passes over: it says their description, which is
+// the current item's spoken text, and the window tells it a change made by keys.
+void DescribeChoice(QComboBox& box) {
+    box.setAccessibleDescription(box.currentData(Qt::AccessibleTextRole).toString());
+    if (box.hasFocus())
+        Announce(box.window(), box.accessibleDescription());
 }
 
 } // namespace
@@ -76,7 +132,7 @@ ClassWindow::ClassWindow(QStringList logs, QWidget* parent) : QWidget(parent) {
 
     auto* split = new QSplitter(this);
     layout->addWidget(split, 1);
-    view_ = new QTableView(split);
+    view_ = new RowsView(split);
     view_->setObjectName(QStringLiteral("ClassTable"));
     view_->setAccessibleName(QStringLiteral("Результаты участников"));
     view_->setSortingEnabled(true);
@@ -108,8 +164,13 @@ ClassWindow::ClassWindow(QStringList logs, QWidget* parent) : QWidget(parent) {
     connect(open, &QPushButton::clicked, this, [this] { Choose(); });
     connect(save, &QPushButton::clicked, this, [this] { SaveAs(); });
     connect(sheet, &QPushButton::clicked, this, [this] { OpenInSpreadsheet(); });
-    connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) { Filter(text); });
+    connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        Filter(text);
+        // The rows change away from the focus: a reader says how many are left.
+        Announce(this, QStringLiteral("Найдено участников: %1").arg(table_->rowCount()));
+    });
     connect(sorting_, &QComboBox::activated, this, [this](int choice) { SortBy(choice); });
+    connect(sorting_, &QComboBox::currentIndexChanged, this, [this] { DescribeChoice(*sorting_); });
     connect(&timer_, &QTimer::timeout, this, [this] { Look(); });
     auto* copy = new QAction(view_);
     copy->setShortcut(QKeySequence::Copy);
@@ -157,10 +218,19 @@ void ClassWindow::Open(QStringList logs) {
     for (int column = 0; column < table_->columnCount(); ++column) {
         const QString heading =
             table_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-        sorting_->addItem(heading + QStringLiteral(" ↑"));
-        sorting_->addItem(heading + QStringLiteral(" ↓"));
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            sorting_->addItem(heading + (order == Qt::AscendingOrder ? QStringLiteral(" ↑")
+                                                                     : QStringLiteral(" ↓")));
+            sorting_->setItemData(
+                sorting_->count() - 1,
+                SpokenOrder(
+                    table_->headerData(column, Qt::Horizontal, Qt::AccessibleTextRole).toString(),
+                    order),
+                Qt::AccessibleTextRole);
+        }
     }
     sorting_->setCurrentIndex(0);
+    DescribeChoice(*sorting_);
     connect(view_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, sorting_,
             [this](int column, Qt::SortOrder order) {
                 sorting_->setCurrentIndex(column < 0 ? 0
