@@ -17,8 +17,8 @@ write_log $'\r\nПетрова Ольга 9\r\nИванов Иван 79\r\nСи�
 chart="Диаграмма результатов|Результат — участников: 0 — 0; 1 — 0; 2 — 0; 3 — 0; 4 — 0; 5 — 0; 6 — 1; 7 — 0; 8 — 0; 9 — 2; 10 — 0"
 
 # The run, a step a line: its name, what the teacher does (start, key KEYS, paste TEXT or
-# append RECORD, a new record written to the log as a pupil's program writes it) and what Orca says then,
-# each text a field. Each step waits until Orca has said all of it: keys sent while Orca is
+# append RECORD, a new record written to the log as a pupil's program writes it, once the
+# window shows it) and what Orca says then, each text a field. Each step waits until Orca has said all of it: keys sent while Orca is
 # still busy may reach the window late or not at all.
 run=(
     "the window comes up|start|Результаты теста|Найти участника"
