@@ -18,7 +18,8 @@ chart="Диаграмма результатов|Результат — учас
 
 # The run, a step a line: its name, what the teacher does (start, key KEYS, paste TEXT or
 # append RECORD, a new record written to the log as a pupil's program writes it, once the
-# window shows it) and what Orca says then, each text a field. Each step waits until Orca has said all of it: keys sent while Orca is
+# window shows it) and what Orca says then, each text a field; a text after "!" is one Orca
+# must not say in the step. Each step waits until Orca has said all of it: keys sent while Orca is
 # still busy may reach the window late or not at all.
 run=(
     "the window comes up|start|Результаты теста|Найти участника"
@@ -38,8 +39,8 @@ run=(
     "Down: the next pupil's row|key Down|Петрова Ольга|90%"
     "Down: a pupil who has not finished|key Down|Сидоров Олег|тест не закончен"
     "Tab to the participants' count|key Tab|Участников: 3"
-    "a pupil finishes meanwhile|append Кузнецова Анна 6"
-    "Tab to the finished count|key Tab|Закончили тест: 3"
+    "a pupil finishes meanwhile: the focus stays|append Кузнецова Анна 6|!таблица"
+    "Tab to the finished count|key Tab|Закончили тест: 3|!таблица"
     "Tab to the not finished count|key Tab|Не закончили: 1"
     "Tab to the average|key Tab|Средний результат: 8"
     "Tab to the median|key Tab|Медиана: 9"
@@ -89,7 +90,14 @@ for line in "${run[@]}"; do
     IFS='|' read -r -a fields <<<"$line"
     step "${fields[0]}"
     do_step "${fields[1]}"
-    hears "${fields[@]:2}"
+    heard=() unheard=()
+    for text in "${fields[@]:2}"; do
+        if [ "${text#!}" = "$text" ]; then heard+=("$text"); else unheard+=("${text#!}"); fi
+    done
+    hears "${heard[@]}"
+    for text in "${unheard[@]}"; do
+        ! said "$text" || fail "Orca says \"$text\" ($step_name)"
+    done
     # The pasted text has been taken once Orca speaks of what came after it.
     [ -z "$clipboard" ] || release_clipboard
     kill -0 "$app" 2>/dev/null || fail "the class window ended (${fields[0]})"
