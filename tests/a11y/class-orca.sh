@@ -38,7 +38,7 @@ run=(
     "Right: the finishes with their heading|key Right|Завершения заголовок столбца 7 9"
     "Down: the next pupil's row|key Down|Петрова Ольга|90%"
     "Down: a pupil who has not finished|key Down|Сидоров Олег|тест не закончен"
-    "Tab to the participants' count|key Tab|Участников: 3"
+    "Tab to the participants' count|key Tab|Участников: 3|!Участников: Участников"
     "a pupil finishes meanwhile: the focus stays|append Кузнецова Анна 6|!таблица"
     "Tab to the finished count|key Tab|Закончили тест: 3|!таблица"
     "Tab to the not finished count|key Tab|Не закончили: 1"

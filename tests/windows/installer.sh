@@ -95,18 +95,37 @@ echo "windows: installed $(du -sh "$installed" | cut -f1) in C:\\Program Files\\
 # shipped DLLs turned off: it gets the shipped one or none.
 "$repo/tests/windows/imports.sh" "$installed" | sed 's/^/windows: /' ||
     fail "a shipped file imports a DLL that a stock Windows does not have"
-shipped_dlls=$(cd "$installed" && ls ./*.dll | sed 's|^\./||; s/\.dll$//' | paste -sd, -)
-native=(env WINEDLLOVERRIDES="$WINEDLLOVERRIDES;$shipped_dlls=n")
-echo "windows: programs run with WINEDLLOVERRIDES=$shipped_dlls=n"
+# The copies are turned off for the shipped programs alone, by Wine's per-program overrides:
+# Wine's own programs (its desktop, its services, its start.exe and console host) need them,
+# and a session that Wine starts for a program with them turned off for all never comes up.
+shipped_dlls=$(cd "$installed" && ls ./*.dll | sed 's|^\./||; s/\.dll$//')
+{
+    echo REGEDIT4
+    for program in ulmarika.exe ulmarika-class.exe ulmarika-results.exe ulmarika-workbook.exe \
+        ulmarika_fontprobe.exe; do
+        echo
+        echo "[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\$program\\DllOverrides]"
+        for dll in $shipped_dlls; do echo "\"$dll\"=\"native\""; done
+    done
+} >"$WINEPREFIX/drive_c/native.reg"
+timeout 120 "$wine" regedit /S 'C:\native.reg' || fail "Wine's registry takes no overrides"
+echo "windows: the shipped programs run with only the shipped copies of" $shipped_dlls
 
 # What the windows' fonts resolve to here.
 cp "$probe" "$installed/"
-timeout 60 "${native[@]}" "$wine" "$installed/ulmarika_fontprobe.exe" >"$work/fonts.txt" 2>&1 || true
-rm -f "$installed/ulmarika_fontprobe.exe"
+timeout 60 "$wine" "$installed/ulmarika_fontprobe.exe" >"$work/fonts.txt" 2>&1 || true
 sed 's/^/windows: font /' "$work/fonts.txt"
+# The overrides hold: beside a copy of the install without zlib1.dll, the probe cannot start.
+bare=$WINEPREFIX/drive_c/bare
+cp -r "$installed" "$bare"
+rm "$bare/zlib1.dll"
+if timeout 60 "$wine" 'C:\bare\ulmarika_fontprobe.exe' >"$work/bare.txt" 2>&1; then
+    fail "a program started without the shipped zlib1.dll: Wine's own copy stood in"
+fi
+rm -rf "$bare" "$installed/ulmarika_fontprobe.exe"
 
 start_installed() {
-    "${native[@]}" "$wine" "$installed/ulmarika.exe" >"$work/program.log" 2>&1 &
+    "$wine" "$installed/ulmarika.exe" >"$work/program.log" 2>&1 &
     app=$!
     started+=("$app")
     wait_for "the entry window is shown" mapped "$entry"
@@ -214,14 +233,12 @@ screenshot 6-finished-again
 stop_program
 
 # The teacher's command, the class as CSV to a file.
-"${native[@]}" "$wine" "$installed/ulmarika-results.exe" --csv 'C:\result.log' >"$work/class.csv" 2>&1 ||
+"$wine" "$installed/ulmarika-results.exe" --csv 'C:\result.log' >"$work/class.csv" 2>&1 ||
     fail "ulmarika-results failed: $(cat "$work/class.csv")"
 printf '№,Участник,Завершения,Результат,Примечание\r\n1,Иванов Иван,1,1,\r\n2,Петрова Анна,0,0,\r\n' |
     cmp -s - "$work/class.csv" || fail "ulmarika-results --csv gave: $(cat "$work/class.csv")"
 
 # The class's table as the Start menu's entry shows it, on a console: its letters as they are.
-# Wine's console host, which the console's making starts from this environment, needs Wine's
-# own zlib1.dll: this runs with Wine's DLLs as they are.
 cp "$console" "$installed/"
 mkfifo "$work/console"
 "$wine" "$installed/console_screen.exe" 'C:\console.txt' ulmarika-results.exe \
@@ -242,14 +259,9 @@ grep -qxF 'Файл: C:\result.log' "$screen" &&
 rm -f "$installed/console_screen.exe" "$screen"
 
 # The class window as the Start menu's entry "Результаты теста" opens it, on C:\result.log.
-# Wine's start.exe, which opens the entry here as the desktop would, needs Wine's own zlib1.dll:
-# the class window alone gets the shipped DLLs and nothing else, by Wine's per-program overrides.
+# Wine's start.exe opens the entry here as the desktop would.
 class_window="Результаты теста"
-for dll in ${shipped_dlls//,/ }; do
-    "$wine" reg add 'HKCU\Software\Wine\AppDefaults\ulmarika-class.exe\DllOverrides' \
-        /v "$dll" /d native /f >>"$work/class-window.log" 2>&1
-done
-"$wine" start /unix "$menu/$class_window.lnk" >>"$work/class-window.log" 2>&1 ||
+"$wine" start /unix "$menu/$class_window.lnk" >"$work/class-window.log" 2>&1 ||
     fail "the Start menu's entry does not start: $(cat "$work/class-window.log")"
 wait_for "the class window is shown" mapped "$class_window"
 # The row the table's keyboard is on, as Ctrl+C copies it (Wine hands it to X's clipboard).
@@ -263,20 +275,23 @@ copied_row_is() {
 key_to "$class_window" Tab
 xdotool key Tab Tab Tab Tab
 wait_for "the table shows the installed log's first pupil" \
-    copied_row_is Home "$(printf '1\tИванов Иван\t1\t10%%\t1\t')"
+    copied_row_is ctrl+Home "$(printf '1\tИванов Иван\t1\t10%%\t1\t')"
 screenshot 8-class-window
 # A pupil registers on another machine of the class while the window is open.
 printf '\r\nСидоров Пётр ' | iconv -f UTF-8 -t CP1251 >>"$log"
 wait_for "the window shows the new registration" \
-    copied_row_is End "$(printf '3\tСидоров Пётр\t\t\t\tтест не закончен')"
+    copied_row_is ctrl+End "$(printf '3\tСидоров Пётр\t\t\t\tтест не закончен')"
 # "Сохранить как…", two keys back from the table, through the system's file dialog.
 xdotool key shift+Tab shift+Tab space
 wait_for "the file dialog is shown" mapped "Сохранить результаты"
 sleep 0.5
 screenshot 8-class-window-save
-key_to "Сохранить результаты" End
-xdotool key shift+Home
-xdotool type 'C:\class.csv'
+# The name without its extension and the CSV type chosen, as the system's dialog wants it:
+# it adds the chosen type's extension to a name typed with another one.
+xdotool key End shift+Home
+xdotool type 'C:\class'
+xdotool key Tab Down
+sleep 0.3
 xdotool key Return
 wait_for "the dialog closes" not_mapped "Сохранить результаты"
 wait_for "the class window saves the CSV" test -s "$WINEPREFIX/drive_c/class.csv"
@@ -288,7 +303,7 @@ wait_for "the class window closes" not_mapped "$class_window"
 
 # The workbook's entry with no program for spreadsheets: its message names where the
 # workbook is, with the system's separators.
-"${native[@]}" "$wine" "$installed/ulmarika-workbook.exe" >"$work/workbook.log" 2>&1 &
+"$wine" "$installed/ulmarika-workbook.exe" >"$work/workbook.log" 2>&1 &
 app=$!
 started+=("$app")
 wait_for "the workbook's message is shown" mapped "Результаты теста"

@@ -20,16 +20,16 @@ QString FigureText(std::optional<double> value) {
 ClassSummary::ClassSummary(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ClassSummary"));
     auto* layout = new QVBoxLayout(this);
-    auto* figures = new QFormLayout;
-    layout->addLayout(figures);
+    figures_ = new QFormLayout;
+    layout->addLayout(figures_);
     const auto add = [&](const char* objectName, const char* name) {
         auto* value = new QLabel(this);
         value->setObjectName(QString::fromUtf8(objectName));
         value->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
         value->setFocusPolicy(Qt::TabFocus);
-        auto* label = new QLabel(QString::fromUtf8(name), this);
-        label->setBuddy(value);
-        figures->addRow(label, value);
+        // No buddy: a screen reader would say the name once for it and once in the value's
+        // own name, which holds both.
+        figures_->addRow(new QLabel(QString::fromUtf8(name), this), value);
         return value;
     };
     participants_ = add("Participants", "Участников:");
@@ -47,13 +47,10 @@ void ClassSummary::Show(const ClassTotals& totals) {
     if (shown_ && shown_->participants == totals.participants && shown_->spread == totals.spread)
         return;
     shown_ = totals;
-    const auto set = [](QLabel* value, const QString& text) {
+    const auto set = [this](QLabel* value, const QString& text) {
         value->setText(text);
         // What a screen reader says for the figure: its name and its value.
-        const QLabel* name = nullptr;
-        for (auto* label : value->parentWidget()->findChildren<QLabel*>())
-            if (label->buddy() == value)
-                name = label;
+        const auto* name = qobject_cast<QLabel*>(figures_->labelForField(value));
         value->setAccessibleName(name ? name->text() + QLatin1Char(' ') + text : text);
     };
     set(participants_, QString::number(totals.participants));

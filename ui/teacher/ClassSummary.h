@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QFormLayout;
 class QLabel;
 class ResultChart;
 
@@ -24,6 +25,7 @@ private:
     QLabel* notFinished_;
     QLabel* average_;
     QLabel* median_;
+    QFormLayout* figures_;
     ResultChart* chart_;
     std::optional<ClassTotals> shown_;
 };
