@@ -42,9 +42,16 @@ QFont WindowFont(int pixelSize, FontStyle style) {
 
 QFont SystemFont(const char* className) {
     QFont font = QApplication::font(className);
-    // DejaVu Sans first: it has the arrows of the class window's sort orders.
-    font.setFamilies({font.family(), DejaVu, Liberation});
-    font.setStyleHint(QFont::SansSerif);
+#ifdef Q_OS_WIN
+    // Windows' font database knows only its installed families, and gives a serif one for any
+    // other; elsewhere the font configuration finds a sans with Cyrillic for any family by
+    // itself, and a list of families there would only cost a search at every new font.
+    if (!QFontDatabase::families().contains(font.family(), Qt::CaseInsensitive)) {
+        // DejaVu Sans first: it has the arrows of the class window's sort orders.
+        font.setFamilies({font.family(), DejaVu, Liberation});
+        font.setStyleHint(QFont::SansSerif);
+    }
+#endif
     return font;
 }
 

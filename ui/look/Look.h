@@ -21,8 +21,8 @@ struct Place {
 enum class FontStyle { Regular, Bold, BoldItalic };
 QFont WindowFont(int pixelSize, FontStyle style = FontStyle::Regular);
 
-// The system's font for widgets of that class (the application's where none is named) with a
-// sans fallback that has Cyrillic, where the system lacks its family (Wine has no Segoe UI or
+// The system's font for widgets of that class (the application's where none is named), with a
+// sans fallback that has Cyrillic where the system lacks its family (Wine has no Segoe UI or
 // Tahoma), instead of the font database's serif default.
 QFont SystemFont(const char* className = nullptr);
 
