@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QPainter>
 #include <QPalette>
 #include <QWidget>
@@ -43,10 +44,10 @@ QFont WindowFont(int pixelSize, FontStyle style) {
 QFont SystemFont(const char* className) {
     QFont font = QApplication::font(className);
 #ifdef Q_OS_WIN
-    // Windows' font database knows only its installed families, and gives a serif one for any
-    // other; elsewhere the font configuration finds a sans with Cyrillic for any family by
+    // Windows' font database gives a serif font for a family it lacks (Wine's dialog font has
+    // none); elsewhere the font configuration finds a sans with Cyrillic for any family by
     // itself, and a list of families there would only cost a search at every new font.
-    if (!QFontDatabase::families().contains(font.family(), Qt::CaseInsensitive)) {
+    if (!QFontInfo(font).exactMatch()) {
         // DejaVu Sans first: it has the arrows of the class window's sort orders.
         font.setFamilies({font.family(), DejaVu, Liberation});
         font.setStyleHint(QFont::SansSerif);
