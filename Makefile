@@ -1,5 +1,5 @@
 # A thin wrapper around CMake's presets, so that a fresh clone needs two commands.
-.PHONY: all deps configure build test plain-tests sanitize sanitize-build sanitize-tests \
+.PHONY: all deps configure build test plain-tests share-tests sanitize sanitize-build sanitize-tests \
 	windows-core windows-core-build windows-core-tests fuzz fuzz-corpus installed run bench \
 	package windows windows-test random-sessions clean
 
@@ -20,11 +20,12 @@ build: configure
 #
 # Two lanes, one after another within each: the builds (plain, sanitized, Windows, fuzz), which
 # keep the processors busy, and the passes of tests, which mostly wait on windows, Wine and
-# child processes; each pass runs while the next build compiles. Each step's output is printed
-# whole when it ends.
+# child processes; each pass runs while the next build compiles. The cases on the network
+# share, whose class at one instant must not starve for the processor, run once the builds are
+# done. Each step's output is printed whole when it ends.
 test: deps
 	@$(MAKE) --no-print-directory -j2 --output-sync=target ULMARIKA_TEST_LANES=1 \
-		plain-tests sanitize-tests windows-core-tests fuzz-corpus installed
+		plain-tests sanitize-tests windows-core-tests fuzz-corpus share-tests installed
 
 ifdef ULMARIKA_TEST_LANES
 sanitize-build: build
@@ -32,12 +33,17 @@ windows-core-build: sanitize-build
 fuzz-corpus: windows-core-build
 sanitize-tests: plain-tests
 windows-core-tests: sanitize-tests
-package: plain-tests
-installed: windows-core-tests
+share-tests: windows-core-tests fuzz-corpus
+package: share-tests
+installed: package
 endif
 
+# The plain pass: every test but the network share's, which share-tests runs.
 plain-tests: build
-	@ctest --preset default
+	@ctest --preset default --label-exclude share
+
+share-tests: build
+	@ctest --preset default --label-regex share
 
 sanitize: sanitize-tests
 
