@@ -12,7 +12,7 @@ configure: deps
 	@cmake --preset default >/dev/null
 
 build: configure
-	@cmake --build --preset default
+	@$(BUILD_NICE) cmake --build --preset default
 
 # Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then the log's fuzz target over its seed corpus, then the Debian package as installed.
@@ -20,14 +20,16 @@ build: configure
 #
 # Two lanes, one after another within each: the builds (plain, sanitized, Windows, fuzz), which
 # keep the processors busy, and the passes of tests, which mostly wait on windows, Wine and
-# child processes; each pass runs while the next build compiles. The cases on the network
-# share, whose class at one instant must not starve for the processor, run once the builds are
-# done. Each step's output is printed whole when it ends.
+# child processes; each pass runs while the next build compiles. The builds run at the lowest
+# priority, so that a test waiting on an event gets the processor at once when the event comes.
+# The cases on the network share, whose class at one instant must not starve for the
+# processor, run once the builds are done. Each step's output is printed whole when it ends.
 test: deps
 	@$(MAKE) --no-print-directory -j2 --output-sync=target ULMARIKA_TEST_LANES=1 \
 		plain-tests sanitize-tests windows-core-tests fuzz-corpus share-tests installed
 
 ifdef ULMARIKA_TEST_LANES
+BUILD_NICE := nice -n 19
 sanitize-build: build
 windows-core-build: sanitize-build
 fuzz-corpus: windows-core-build
@@ -49,7 +51,7 @@ sanitize: sanitize-tests
 
 sanitize-build: deps
 	@cmake --preset sanitize >/dev/null
-	@cmake --build --preset sanitize
+	@$(BUILD_NICE) cmake --build --preset sanitize
 
 sanitize-tests: sanitize-build
 	@ctest --preset sanitize
@@ -61,14 +63,14 @@ windows-core: windows-core-tests
 windows-core-build: deps
 	@xlsxwriter=$$(scripts/build-xlsxwriter-mingw) && \
 		cmake --preset windows-core -DULMARIKA_WINDOWS_PREFIXES="$$xlsxwriter" >/dev/null
-	@cmake --build --preset windows-core
+	@$(BUILD_NICE) cmake --build --preset windows-core
 
 windows-core-tests: windows-core-build
 	@ctest --preset windows-core
 
 # The log's fuzz target built and run over its seed corpus.
 fuzz-corpus: deps
-	@tests/fuzz/run-fuzz --corpus
+	@$(BUILD_NICE) tests/fuzz/run-fuzz --corpus
 
 # The participant's run against the Debian package, unpacked.
 installed: package
