@@ -1,7 +1,6 @@
 # A thin wrapper around CMake's presets, so that a fresh clone needs two commands.
-.PHONY: all deps configure build test plain-tests share-tests sanitize sanitize-build sanitize-tests \
-	windows-core windows-core-build windows-core-tests fuzz fuzz-corpus installed run bench \
-	package windows windows-test random-sessions clean
+.PHONY: all deps configure build test sanitize windows-core fuzz run bench package windows \
+	windows-test random-sessions clean
 
 all: build
 
@@ -12,69 +11,31 @@ configure: deps
 	@cmake --preset default >/dev/null
 
 build: configure
-	@$(BUILD_NICE) cmake --build --preset default
+	@cmake --build --preset default
 
 # Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then the log's fuzz target over its seed corpus, then the Debian package as installed.
 # The plain layers' tests run once more built for Windows, under Wine.
-#
-# Two lanes, one after another within each: the builds (plain, sanitized, Windows, fuzz), which
-# keep the processors busy, and the passes of tests, which mostly wait on windows, Wine and
-# child processes; each pass runs while the next build compiles. The builds run at the lowest
-# priority, so that a test waiting on an event gets the processor at once when the event comes.
-# The cases on the network share, whose class at one instant must not starve for the
-# processor, run once the builds are done. Each step's output is printed whole when it ends.
-test: deps
-	@$(MAKE) --no-print-directory -j2 --output-sync=target ULMARIKA_TEST_LANES=1 \
-		plain-tests sanitize-tests windows-core-tests fuzz-corpus share-tests installed
+test: build
+	@ctest --preset default
+	@$(MAKE) --no-print-directory sanitize
+	@$(MAKE) --no-print-directory windows-core
+	@tests/fuzz/run-fuzz --corpus
+	@$(MAKE) --no-print-directory package
+	@tests/e2e/installed.sh build
 
-ifdef ULMARIKA_TEST_LANES
-BUILD_NICE := nice -n 19
-sanitize-build: build
-windows-core-build: sanitize-build
-fuzz-corpus: windows-core-build
-sanitize-tests: plain-tests
-windows-core-tests: sanitize-tests
-share-tests: windows-core-tests fuzz-corpus
-package: share-tests
-installed: package
-endif
-
-# The plain pass: every test but the network share's, which share-tests runs.
-plain-tests: build
-	@ctest --preset default --label-exclude share
-
-share-tests: build
-	@ctest --preset default --label-regex share
-
-sanitize: sanitize-tests
-
-sanitize-build: deps
+sanitize: deps
 	@cmake --preset sanitize >/dev/null
-	@$(BUILD_NICE) cmake --build --preset sanitize
-
-sanitize-tests: sanitize-build
+	@cmake --build --preset sanitize
 	@ctest --preset sanitize
 
 # quiz/, log/, platform/ and results/ with their tests cross-built with MinGW-w64 and run
 # under Wine, in a prefix of build-windows-core/.
-windows-core: windows-core-tests
-
-windows-core-build: deps
+windows-core: deps
 	@xlsxwriter=$$(scripts/build-xlsxwriter-mingw) && \
 		cmake --preset windows-core -DULMARIKA_WINDOWS_PREFIXES="$$xlsxwriter" >/dev/null
-	@$(BUILD_NICE) cmake --build --preset windows-core
-
-windows-core-tests: windows-core-build
+	@cmake --build --preset windows-core
 	@ctest --preset windows-core
-
-# The log's fuzz target built and run over its seed corpus.
-fuzz-corpus: deps
-	@$(BUILD_NICE) tests/fuzz/run-fuzz --corpus
-
-# The participant's run against the Debian package, unpacked.
-installed: package
-	@tests/e2e/installed.sh build
 
 # Fuzzes the log for FUZZ_SECONDS (60).
 fuzz: deps
