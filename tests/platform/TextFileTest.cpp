@@ -52,7 +52,9 @@ TEST_F(TextFileTest, BufferReachesTheFileInWholeBlocksAndTheRestAtClose) {
     file.Close();
     file.Check();
     EXPECT_FALSE(file.IsOpen());
-    EXPECT_TRUE(FileHolds(path, std::string(127, 'a') + "bc\r\n42"));
+    std::string expected(127, 'a');
+    expected += "bc\r\n42";
+    EXPECT_TRUE(FileHolds(path, expected));
 }
 
 TEST_F(TextFileTest, WritesIntegersInDecimal) {
