@@ -54,6 +54,11 @@ OpenedFile OpenLocked(const std::string& hostPath, int flags, Creation creation)
     }
     if (opened.created)
         ShareLikeFolder(fd, hostPath);
+    // The name looked up once the lock is held: the open came before the last write of
+    // whoever held the lock before, and a network share's client (GlusterFS's) keeps the
+    // file's size and content from the open's lookup until the next one.
+    struct statx looked {};
+    ::statx(AT_FDCWD, hostPath.c_str(), AT_STATX_FORCE_SYNC, STATX_SIZE, &looked);
     return opened;
 }
 

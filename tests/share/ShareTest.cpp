@@ -108,6 +108,40 @@ TEST_P(LockAcrossMachines, KeepsTheOtherMachineOutUntilItLetsGo) {
     EXPECT_EQ(OnServer(), "\r\nIvanov Ivan 78");
 }
 
+// Whether this process has the file open, as the system lists its open files.
+bool HasOpen(const std::string& path) {
+    const fs::path wanted = fs::weakly_canonical(path);
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd", error))
+        if (fs::read_symlink(entry.path(), error) == wanted)
+            return true;
+    return false;
+}
+
+// A finish on one machine opens the log and waits while a copy on the other machine holds it
+// and writes: what the finish then finds at the log's end must be that write, so its count
+// goes on its own record again, not after the other pupil's head.
+TEST_P(LockAcrossMachines, SeesTheWriteItWaitedFor) {
+    const Direction& d = GetParam();
+    Use(d.second);
+    ASSERT_EQ(Outcome([] { OpenHeader(Path, "Ivanov", "Ivan"); }), "ok");
+    std::string finished;
+    std::thread finish;
+    {
+        LockHolder holder(LogOn(d.first));
+        ASSERT_TRUE(holder.Holding());
+        finish = std::thread([&] { finished = Outcome([] { AppendScore(Path, 7); }); });
+        const auto deadline = Clock::now() + SharingWaitLimit / 2;
+        while (!HasOpen(LogOn(d.second)) && Clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        // The holder's write, through its machine.
+        std::ofstream(LogOn(d.first), std::ios::binary | std::ios::app) << "\r\nPetrova Olga ";
+    }
+    finish.join();
+    EXPECT_EQ(finished, "ok");
+    EXPECT_EQ(OnServer(), "\r\nIvanov Ivan \r\nPetrova Olga \r\nIvanov Ivan 7");
+}
+
 INSTANTIATE_TEST_SUITE_P(Share, LockAcrossMachines, ::testing::ValuesIn(Directions), DirectionName);
 
 // Another program on one machine leaves a 0E among the last bytes just after a second machine

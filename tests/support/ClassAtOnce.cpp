@@ -206,6 +206,16 @@ ClassRun RunClassAtOnce(const ClassPlan& plan) {
 namespace {
 
 // The pupil and round a ten-digit count or a head's surname tells.
+// Bytes of the log with its line breaks written out, for a message.
+std::string Shown(std::string_view bytes) {
+    std::string shown;
+    for (const char c : bytes)
+        shown += c == '\r'   ? std::string("\\r")
+                 : c == '\n' ? std::string("\\n")
+                             : std::string(1, c);
+    return shown;
+}
+
 std::pair<int, int> OfCount(std::string_view digits) {
     const long long count = std::stoll(std::string(digits));
     return {static_cast<int>((count - PupilCount(0, 0)) / 1000), static_cast<int>(count % 1000)};
@@ -267,7 +277,9 @@ std::string CheckClassLog(const std::string& log, const std::string& before, con
         if (head) {
             record = OfHead(piece);
         } else if (record != OfCount(piece)) {
-            return "a count on another pupil's record at offset " + std::to_string(at);
+            return "a count on another pupil's record at offset " + std::to_string(at) + ": \"" +
+                   Shown(log.substr(at > 80 ? at - 80 : 0, std::min<std::size_t>(at, 80) + 10)) +
+                   "\"";
         }
         repeated = false;
         const auto [pupil, order] = known->second;
