@@ -44,6 +44,10 @@ fail() {
         echo "--- the program's output:" >&2
         tail -n 60 "$work/program.log" >&2
     fi
+    if [ -s "$work/xvfb.log" ]; then
+        echo "--- the X server's output:" >&2
+        tail -n 20 "$work/xvfb.log" >&2
+    fi
     screenshot failure
     exit 1
 }
@@ -77,11 +81,15 @@ wait_for() { within 30 "$@"; }
 start_x() {
     local fifo="$work/display"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$fifo" 2>"$work/xvfb.log" &
+    # -noreset: the server keeps its state when its last client goes, as a desktop's does,
+    # and a client that connects then is never caught in a reset.
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset 3>"$fifo" \
+        2>"$work/xvfb.log" &
     started+=($!)
     local number
     read -r -t 30 number <"$fifo" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=":$number"
+    wait_for "the X server on $DISPLAY takes clients" xdpyinfo
 }
 
 start_window_manager() {
