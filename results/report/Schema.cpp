@@ -18,7 +18,8 @@ struct ColumnInfo {
 constexpr ColumnInfo Infos[] = {
     {"№", Align::Right, 5},
     {"Участник", Align::Left, 28},
-    {"Завершения", Align::Left, 14},
+    // Every finish's count of right answers in order: "Завершения" read as how many finishes.
+    {"Результаты завершений", Align::Left, 23},
     {"Результат", Align::Right, 11},
     {"Доля верных", Align::Right, 13},
     {"Примечание", Align::Left, 24},
@@ -103,7 +104,7 @@ double SheetWidth(Column column) {
 }
 
 std::string FinishHeading(std::size_t index) {
-    return "Завершение " + std::to_string(index + 1);
+    return "Результат завершения " + std::to_string(index + 1);
 }
 
 void AppendNumber(std::string& out, std::size_t n) {

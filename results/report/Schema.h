@@ -30,7 +30,7 @@ inline constexpr std::array<Column, 6> SheetColumns = {Column::Number, Column::P
                                                        Column::Result, Column::Share,
                                                        Column::Note,   Column::Finishes};
 
-// The heading over a sheet's finish column, counted from 0: "Завершение 1".
+// The heading over a sheet's finish column, counted from 0: "Результат завершения 1".
 std::string FinishHeading(std::size_t index);
 
 // As many characters as a spreadsheet's cell holds, the most a reading keeps of a record.

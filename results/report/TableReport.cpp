@@ -18,7 +18,7 @@ static_assert(TextColumns[ParticipantAt] == Column::Participant &&
               TextColumns[FinishesAt] == Column::Finishes && TextColumns[NoteAt] == Column::Note);
 
 // A name keeps at least this much before the other columns give way; the finishes and a note
-// at least their heading, and a longer note is cut like a name.
+// at least ten characters, and a longer note is cut like a name.
 constexpr std::array<std::size_t, Columns> Narrowest = {0, 16, 10, 0, 10};
 const std::vector<std::size_t> NarrowingOrder = {ParticipantAt, FinishesAt, NoteAt};
 // Of a note's bytes, at least this much is quoted whatever the width.

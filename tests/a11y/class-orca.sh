@@ -35,7 +35,7 @@ run=(
     "Right: the participant with its heading|key Right|Участник заголовок столбца Иванов Иван"
     "Right: the result with its heading|key Right|Результат заголовок столбца 9"
     "Right: the share with its heading|key Right|Доля верных заголовок столбца 90%"
-    "Right: the finishes with their heading|key Right|Завершения заголовок столбца 7 9"
+    "Right: the finishes with their heading|key Right|Результаты завершений заголовок столбца 7 9"
     "Down: the next pupil's row|key Down|Петрова Ольга|90%"
     "Down: a pupil who has not finished|key Down|Сидоров Олег|тест не закончен"
     "Tab to the participants' count|key Tab|Участников: 3|!Участников: Участников"

@@ -86,13 +86,15 @@ TEST_F(Command, PrintsTheLogAsAnAlignedTableWithASummary) {
     EXPECT_EQ(
         outcome.out,
         "Файл: result.log\n"
-        "№  Участник            Завершения  Результат  Примечание\n"
-        "1  Иванов Иван         7 8                 8\n"
-        "2  Петрова Анна Мария                         тест не закончен\n"
-        "3  Сидоров Пётр        10 10              10\n"
-        "4  Кузнецов Олег       21                     цифры не делятся на результаты от 0 до 10\n"
-        "5  О\u00A0\"Нил\", Ян         0                   0\n"
-        "6  Иван 5                                     запись оборвана: нет пробела после имени\n"
+        "№  Участник            Результаты завершений  Результат  Примечание\n"
+        "1  Иванов Иван         7 8                            8\n"
+        "2  Петрова Анна Мария                                    тест не закончен\n"
+        "3  Сидоров Пётр        10 10                         10\n"
+        "4  Кузнецов Олег       21                                цифры не делятся на результаты "
+        "от 0 до 10\n"
+        "5  О\u00A0\"Нил\", Ян         0                              0\n"
+        "6  Иван 5                                                запись оборвана: нет пробела "
+        "после имени\n"
         "Примечание: байт 0E на смещении 97: следующая запись программы отрежет отсюда "
         "13 байт: «␎␍␊Лишний Л 5»\n"
         "Участников: 6, закончили тест: 3, запись не прочитана: 2\n"
@@ -105,7 +107,7 @@ TEST_F(Command, PrintsCsvForASpreadsheet) {
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.exit, 0);
     EXPECT_EQ(outcome.out,
-              "№,Участник,Завершения,Результат,Примечание\r\n"
+              "№,Участник,Результаты завершений,Результат,Примечание\r\n"
               "1,Иванов Иван,7 8,8,\r\n"
               "2,Петрова Анна Мария,,,тест не закончен\r\n"
               "3,Сидоров Пётр,10 10,10,\r\n"
@@ -122,7 +124,7 @@ TEST_F(Command, KeepsNamesThatLookLikeFormulasAsTextInCsv) {
                Cp1251("\r\n=HYPERLINK(\"x\") Я 5\r\n@SUM(1) Я 6\r\n+1 -1 7\r\n-Я Я 8"));
     const ProgramOutcome outcome = Run({"--csv", "result.log"});
     EXPECT_EQ(outcome.exit, 0);
-    EXPECT_EQ(outcome.out, "№,Участник,Завершения,Результат,Примечание\r\n"
+    EXPECT_EQ(outcome.out, "№,Участник,Результаты завершений,Результат,Примечание\r\n"
                            "1,\"'=HYPERLINK(\"\"x\"\") Я\",5,5,\r\n"
                            "2,'@SUM(1) Я,6,6,\r\n"
                            "3,'+1 -1,7,7,\r\n"
@@ -134,7 +136,7 @@ TEST_F(Command, NamesEachFileInCsvWhenGivenSeveral) {
     const ProgramOutcome outcome = Run({"--csv", "b.log", "b.log"});
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.exit, 0);
-    EXPECT_EQ(outcome.out, "Файл,№,Участник,Завершения,Результат,Примечание\r\n"
+    EXPECT_EQ(outcome.out, "Файл,№,Участник,Результаты завершений,Результат,Примечание\r\n"
                            "b.log,1,Я Я,10,10,\r\n"
                            "b.log,1,Я Я,10,10,\r\n");
 }
@@ -146,7 +148,8 @@ TEST_F(Command, ReadsALogBeingWrittenAndSaysSo) {
     ASSERT_TRUE(writer.Holding());
     const ProgramOutcome outcome = Run({"result.log"});
     EXPECT_EQ(outcome.exit, 0);
-    EXPECT_NE(outcome.out.find("1  Иванов Иван         7 8                 8\n"), std::string::npos)
+    EXPECT_NE(outcome.out.find("1  Иванов Иван         7 8                            8\n"),
+              std::string::npos)
         << outcome.out;
     EXPECT_NE(outcome.out.find("Примечание: во время чтения в файл писала программа: показано "
                                "всё, что она успела записать\n"),
@@ -264,19 +267,21 @@ TEST_F(Command, KeepsTheTableToTheTerminalsWidthAndNamesWholeElsewhere) {
     EXPECT_EQ(narrow.exit, 0);
     EXPECT_EQ(narrow.out,
               "Файл: result.log\n"
-              "№  Участник                              Завершения  Результат  Примечание\n"
-              "1  Константинопольская-Рождественская…   7 8                 8\n"
-              "2  Я Я                                   5                   5\n"
-              "3  Римская-Корсакова-Оболенская-Нарышк…                         тест не закончен\n"
-              "4  А Б                                   10                 10\n"
+              "№  Участник                   Результаты завершений  Результат  Примечание\n"
+              "1  Константинопольская-Рожд…  7 8                            8\n"
+              "2  Я Я                        5                              5\n"
+              "3  Римская-Корсакова-Оболен…                                    тест не закончен\n"
+              "4  А Б                        10                            10\n"
               "Участников: 4, закончили тест: 3\n"
               "Результат   0  1  2  3  4  5  6  7  8  9  10\n"
               "Участников  0  0  0  0  0  1  0  0  1  0   1\n");
     const ProgramOutcome wide = Run({"result.log"});
-    EXPECT_NE(wide.out.find("\n1  " + first + "      7 8                 8\n"), std::string::npos)
-        << wide.out;
-    EXPECT_NE(wide.out.find("\n3  " + second + "                         тест не закончен\n"),
+    EXPECT_NE(wide.out.find("\n1  " + first + "      7 8                            8\n"),
               std::string::npos)
+        << wide.out;
+    EXPECT_NE(
+        wide.out.find("\n3  " + second + "                                    тест не закончен\n"),
+        std::string::npos)
         << wide.out;
     const ProgramOutcome csv = Run({"--csv", "result.log"}, "80");
     EXPECT_NE(csv.out.find("\r\n1," + first + ",7 8,8,\r\n"), std::string::npos) << csv.out;
@@ -309,18 +314,20 @@ TEST_F(Command, ShowsANameWrittenInUtf8DecodedWithANote) {
     WriteBytes(drive.Log(), "\r\nСмирнова Ольга 78\r\nЁжик Ёлкин " + Cp1251("\r\nПётр Ёлкин 5"));
     const ProgramOutcome table = Run({"result.log"});
     EXPECT_EQ(table.exit, 0);
-    EXPECT_EQ(table.out,
-              "Файл: result.log\n"
-              "№  Участник        Завершения  Результат  Примечание\n"
-              "1  Смирнова Ольга  7 8                 8  записано не в кодировке Windows-1251\n"
-              "2  Ёжик Ёлкин                             тест не закончен; записано не в "
-              "кодировке Windows-1251\n"
-              "3  Пётр Ёлкин      5                   5\n"
-              "Участников: 3, закончили тест: 2\n"
-              "Результат   0  1  2  3  4  5  6  7  8  9  10\n"
-              "Участников  0  0  0  0  0  1  0  0  1  0   0\n");
+    EXPECT_EQ(
+        table.out,
+        "Файл: result.log\n"
+        "№  Участник        Результаты завершений  Результат  Примечание\n"
+        "1  Смирнова Ольга  7 8                            8  записано не в кодировке "
+        "Windows-1251\n"
+        "2  Ёжик Ёлкин                                        тест не закончен; записано не в "
+        "кодировке Windows-1251\n"
+        "3  Пётр Ёлкин      5                              5\n"
+        "Участников: 3, закончили тест: 2\n"
+        "Результат   0  1  2  3  4  5  6  7  8  9  10\n"
+        "Участников  0  0  0  0  0  1  0  0  1  0   0\n");
     const ProgramOutcome csv = Run({"--csv", "result.log"});
-    EXPECT_EQ(csv.out, "№,Участник,Завершения,Результат,Примечание\r\n"
+    EXPECT_EQ(csv.out, "№,Участник,Результаты завершений,Результат,Примечание\r\n"
                        "1,Смирнова Ольга,7 8,8,записано не в кодировке Windows-1251\r\n"
                        "2,Ёжик Ёлкин,,,тест не закончен; записано не в кодировке Windows-1251\r\n"
                        "3,Пётр Ёлкин,5,5,\r\n");

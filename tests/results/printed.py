@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 RECORDS = 120
-LAST_HEADING = "Завершение 3"
+LAST_HEADING = "Результат завершения 3"
 
 
 def run(command, timeout=120, **kwargs):

@@ -114,7 +114,7 @@ def header(rows):
     """The headings: one over every finish column the records take."""
     finishes = max(len(r) - 5 for r in rows)
     return [("s", "№"), ("s", "Участник"), ("s", "Результат"), ("s", "Доля верных"),
-            ("s", "Примечание")] + [("s", "Завершение %d" % (i + 1)) for i in range(finishes)]
+            ("s", "Примечание")] + [("s", "Результат завершения %d" % (i + 1)) for i in range(finishes)]
 
 
 def summary(rows):

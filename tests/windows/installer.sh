@@ -235,7 +235,7 @@ stop_program
 # The teacher's command, the class as CSV to a file.
 "$wine" "$installed/ulmarika-results.exe" --csv 'C:\result.log' >"$work/class.csv" 2>&1 ||
     fail "ulmarika-results failed: $(cat "$work/class.csv")"
-printf '№,Участник,Завершения,Результат,Примечание\r\n1,Иванов Иван,1,1,\r\n2,Петрова Анна,0,0,\r\n' |
+printf '№,Участник,Результаты завершений,Результат,Примечание\r\n1,Иванов Иван,1,1,\r\n2,Петрова Анна,0,0,\r\n' |
     cmp -s - "$work/class.csv" || fail "ulmarika-results --csv gave: $(cat "$work/class.csv")"
 
 # The class's table as the Start menu's entry shows it, on a console: its letters as they are.
@@ -295,7 +295,7 @@ sleep 0.3
 xdotool key Return
 wait_for "the dialog closes" not_mapped "Сохранить результаты"
 wait_for "the class window saves the CSV" test -s "$WINEPREFIX/drive_c/class.csv"
-printf '№,Участник,Завершения,Результат,Примечание\r\n1,Иванов Иван,1,1,\r\n2,Петрова Анна,0,0,\r\n3,Сидоров Пётр,,,тест не закончен\r\n' |
+printf '№,Участник,Результаты завершений,Результат,Примечание\r\n1,Иванов Иван,1,1,\r\n2,Петрова Анна,0,0,\r\n3,Сидоров Пётр,,,тест не закончен\r\n' |
     cmp -s - "$WINEPREFIX/drive_c/class.csv" ||
     fail "the class window saved: $(cat "$WINEPREFIX/drive_c/class.csv")"
 key_to "$class_window" alt+F4
