@@ -7,8 +7,8 @@
 #include "results/CsvReport.h"
 #include "results/Options.h"
 #include "results/Printer.h"
+#include "results/SavedLogs.h"
 #include "results/TableReport.h"
-#include "results/Workbook.h"
 
 #include <cerrno>
 #include <charconv>
@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,68 +39,50 @@ std::optional<std::size_t> LineWidth() {
     return StandardOutputColumns();
 }
 
-// Each file in turn; one that cannot be read gets one line naming it and why, and the rest
-// are read all the same.
-template <typename Report> int ReadEach(const std::vector<std::string>& files, Report& report) {
-    int exit = Success;
-    for (const std::string& name : files) {
-        ReadOnlyFile log(name);
-        std::string why;
-        if (!log.IsOpen())
-            why = WhyNotOpen(log);
-        else if (!report.Add(name, log).ok)
-            why = std::strerror(log.Error());
-        if (!why.empty()) {
-            std::fflush(stdout);
-            Complain(name + ": " + why);
-            exit = SomeFileFailed;
-        }
-    }
-    return exit;
+// A file that cannot be read gets one line naming it and why, after what was printed before it.
+void Tell(const Unread& unread) {
+    std::fflush(stdout);
+    Complain(unread.log + ": " + unread.why);
 }
 
-int WriteWorkbook(const Arguments& args, FileColumn fileColumn) {
-    // "--xlsx result.log" with the workbook's name forgotten would write over the log.
-    for (const std::string& file : args.files) {
-        std::error_code error;
-        if (std::filesystem::equivalent(file, args.workbook, error)) {
-            Complain(args.workbook + ": это журнал; книга поверх журнала не пишется");
-            return Usage;
-        }
+int WriteWorkbook(const Arguments& args) {
+    const Saved saved = SaveLogs(args.files, args.workbook, SavedAs::Workbook, Tell);
+    switch (saved.result) {
+    case Saved::Result::Written:
+        return Success;
+    case Saved::Result::OverALog:
+        Complain(saved.failure);
+        return Usage;
+    case Saved::Result::LogsUnread:
+        // Each was told as it was found; the path is as it was.
+        break;
+    case Saved::Result::NotWritten:
+        Complain(saved.failure);
+        break;
     }
-    Workbook workbook(args.workbook, fileColumn);
-    if (!workbook.Failure().empty()) {
-        Complain(workbook.Failure());
-        return SomeFileFailed;
-    }
-    // The headings need the most finishes of all the logs before the first row: a first
-    // reading counts them. A log that fails here fails again, and is told, in the second.
-    for (const std::string& name : args.files) {
-        ReadOnlyFile log(name);
-        if (log.IsOpen())
-            workbook.Measure(log);
-    }
-    // A log that could not be read leaves the path as it was.
-    if (const int exit = ReadEach(args.files, workbook); exit != Success)
-        return exit;
-    if (!workbook.Close()) {
-        Complain(args.workbook + ": " + workbook.Failure());
-        return SomeFileFailed;
-    }
-    return Success;
+    return SomeFileFailed;
 }
 
 int Print(const Arguments& args, FileColumn fileColumn) {
     Printer out(stdout);
     int exit = Success;
+    std::vector<Unread> unread;
     if (args.format == Format::Csv) {
         CsvReport csv(out, fileColumn);
         csv.Header();
-        exit = ReadEach(args.files, csv);
+        unread = ReadLogs(
+            args.files,
+            [&](std::size_t place, ReadOnlyFile& log) { return csv.Add(args.files[place], log); },
+            Tell);
     } else {
         TableReport table(out, LineWidth());
-        exit = ReadEach(args.files, table);
+        unread = ReadLogs(
+            args.files,
+            [&](std::size_t place, ReadOnlyFile& log) { return table.Add(args.files[place], log); },
+            Tell);
     }
+    if (!unread.empty())
+        exit = SomeFileFailed;
     // A full disk or a closed pipe must not pass for a printed report.
     if (!out.Flush()) {
         Complain(std::string("стандартный вывод: ") + std::strerror(errno));
@@ -133,7 +114,7 @@ int main(int argc, char** argv) {
         }
         args.files.push_back(*path);
     }
-    const FileColumn fileColumn = args.files.size() > 1 ? FileColumn::With : FileColumn::Without;
-    return args.format == Format::Workbook ? WriteWorkbook(args, fileColumn)
-                                           : Print(args, fileColumn);
+    if (args.format == Format::Workbook)
+        return WriteWorkbook(args);
+    return Print(args, args.files.size() > 1 ? FileColumn::With : FileColumn::Without);
 }

@@ -75,3 +75,22 @@ std::string WhyNotOpen(const ReadOnlyFile& file) {
     }
     return "это не обычный файл";
 }
+
+std::vector<Unread> ReadLogs(const std::vector<std::string>& logs, const AddLog& add,
+                             const TellUnread& tell) {
+    std::vector<Unread> unread;
+    for (std::size_t place = 0; place < logs.size(); ++place) {
+        ReadOnlyFile log(logs[place]);
+        std::string why;
+        if (!log.IsOpen())
+            why = WhyNotOpen(log);
+        else if (!add(place, log).ok)
+            why = std::strerror(log.Error());
+        if (why.empty())
+            continue;
+        unread.push_back({logs[place], why});
+        if (tell)
+            tell(unread.back());
+    }
+    return unread;
+}

@@ -4,8 +4,10 @@
 #include "platform/ReadOnlyFile.h"
 
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 inline constexpr std::size_t WholeFile = std::numeric_limits<std::size_t>::max();
 
@@ -23,3 +25,17 @@ Streamed StreamLog(ReadOnlyFile& file, LogSink& sink, std::size_t limit = WholeF
 
 // Why the file is not open, in one line: the system's reason, or what the path names instead.
 std::string WhyNotOpen(const ReadOnlyFile& file);
+
+// A log that could not be opened or read, and why, in one line.
+struct Unread {
+    std::string log;
+    std::string why;
+};
+
+// Each log opened in turn and given to add with its place among the logs; one that cannot be
+// opened, or whose reading fails, is told at once and the rest are read all the same. Returns
+// those not read, in order. Every output reads its logs through here.
+using AddLog = std::function<Streamed(std::size_t place, ReadOnlyFile& log)>;
+using TellUnread = std::function<void(const Unread& unread)>;
+std::vector<Unread> ReadLogs(const std::vector<std::string>& logs, const AddLog& add,
+                             const TellUnread& tell = {});

@@ -6,7 +6,7 @@
 #include "platform/PrivateFolder.h"
 #include "platform/ReadOnlyFile.h"
 #include "results/LogStream.h"
-#include "results/Workbook.h"
+#include "results/SavedLogs.h"
 
 #include <cerrno>
 #include <cstring>
@@ -45,17 +45,13 @@ ClassWorkbook OpenClassWorkbook() {
     const std::string workbookPath = ClassWorkbookPath(outcome.message);
     if (workbookPath.empty())
         return outcome;
-    Workbook workbook(workbookPath, FileColumn::Without);
-    if (!workbook.Failure().empty()) {
-        outcome.message = "Таблица не записана: " + workbook.Failure() + ".";
+    const Saved saved = SaveLogs({*path}, workbookPath, SavedAs::Workbook);
+    if (saved.result == Saved::Result::LogsUnread) {
+        outcome.message = NotRead(*path, saved.unread.front().why);
         return outcome;
     }
-    if (!workbook.Measure(log).ok || !log.Rewind() || !workbook.Add(*path, log).ok) {
-        outcome.message = NotRead(*path, std::strerror(log.Error()));
-        return outcome;
-    }
-    if (!workbook.Close()) {
-        outcome.message = "Таблица не записана: " + workbookPath + ": " + workbook.Failure() + ".";
+    if (!saved.Done()) {
+        outcome.message = NotSavedMessage(saved);
         return outcome;
     }
     outcome.workbook = workbookPath;
@@ -63,6 +59,16 @@ ClassWorkbook OpenClassWorkbook() {
     outcome.message = OpenedOrWhy(workbookPath);
     outcome.opened = outcome.message.empty();
     return outcome;
+}
+
+std::string OpenLogsInSpreadsheet(const std::vector<std::string>& logs) {
+    std::string message;
+    const std::string workbook = ClassWorkbookPath(message);
+    if (workbook.empty())
+        return message;
+    if (const Saved saved = SaveLogs(logs, workbook, SavedAs::Workbook); !saved.Done())
+        return NotSavedMessage(saved);
+    return OpenedOrWhy(workbook);
 }
 
 std::string ClassWorkbookPath(std::string& message) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The teacher's one click: this machine's log, where the program writes it, made into a
 // workbook in a new private folder and opened with the desktop's program for spreadsheets.
@@ -16,6 +17,10 @@ struct ClassWorkbook {
 inline constexpr const char* ClassWorkbookName = "ulmarika-results.xlsx";
 
 ClassWorkbook OpenClassWorkbook();
+
+// The class window's logs the same way: made into a workbook in a new private folder and
+// opened. Returns what the teacher should know when it was not opened, or nothing.
+std::string OpenLogsInSpreadsheet(const std::vector<std::string>& logs);
 
 // The two steps around writing such a workbook, for every way of opening one: a new private
 // folder for it (its path, or empty with why in message), and the desktop's program opening it

@@ -1,7 +1,6 @@
 #include "results/Workbook.h"
 
 #include "platform/QuietStandardError.h"
-#include "platform/StagedFile.h"
 #include "results/Schema.h"
 #include "results/SheetText.h"
 #include "results/Summary.h"
@@ -18,27 +17,6 @@
 namespace {
 
 constexpr std::string_view RecordsSheet = "Записи";
-
-// What the path names when it is there and is not a file: a workbook is not written over a
-// device, a pipe or a folder, nor is one of them replaced by the workbook.
-std::string NotAFile(const std::string& path) {
-    std::error_code error;
-    switch (std::filesystem::status(path, error).type()) {
-    case std::filesystem::file_type::not_found:
-    case std::filesystem::file_type::regular:
-    case std::filesystem::file_type::none:
-        return {};
-    case std::filesystem::file_type::directory:
-        return std::strerror(EISDIR);
-    case std::filesystem::file_type::fifo:
-        return "это канал (FIFO), а не файл книги";
-    case std::filesystem::file_type::character:
-    case std::filesystem::file_type::block:
-        return "это устройство, а не файл книги";
-    default:
-        return "это не обычный файл";
-    }
-}
 
 // The system's reason where a file of the workbook failed, as the user knows it ("No space
 // left on device"), rather than the library's words for the step that failed.
@@ -77,18 +55,6 @@ public:
     Sheets(const std::string& path, FileColumn file, std::size_t sheetRows)
         : target_(path), file_(file),
           sheetRows_(static_cast<lxw_row_t>(std::min<std::size_t>(sheetRows, LXW_ROW_MAX))) {
-        // Tried now, so that a folder that cannot take the file is told before any reading.
-        // The workbook is written beside the path and replaces it only once it is whole.
-        if (const std::string why = NotAFile(path); !why.empty()) {
-            failure = path + ": " + why;
-            return;
-        }
-        const StagedFile staged = MakeStagedFile(path);
-        if (staged.path.empty()) {
-            failure = path + ": " + std::strerror(staged.error);
-            return;
-        }
-        staged_ = staged.path;
         const std::filesystem::path folder = std::filesystem::path(path).parent_path();
         tmpdir_ = folder.empty() ? std::string(".") : folder.string();
         lxw_workbook_options options{};
@@ -98,7 +64,7 @@ public:
         options.use_zip64 = LXW_TRUE;
         {
             const QuietStandardError quiet;
-            book_ = workbook_new_opt(staged_.c_str(), &options);
+            book_ = workbook_new_opt(target_.c_str(), &options);
         }
         if (!book_) {
             failure = path + ": " + std::strerror(errno);
@@ -112,14 +78,11 @@ public:
     }
 
     ~Sheets() override {
-        // A workbook that was never closed is closed so its temporary files go, and nothing
-        // of it replaces the path.
+        // A workbook that was never closed is closed so its temporary files go.
         if (book_) {
             const QuietStandardError quiet;
             workbook_close(book_);
         }
-        if (!staged_.empty())
-            RemoveStagedFile(staged_);
     }
 
     void Measure(std::size_t finishes) { finishColumns_ = std::max(finishColumns_, finishes); }
@@ -153,12 +116,6 @@ public:
         book_ = nullptr;
         if (closed != LXW_NO_ERROR && failure.empty())
             failure = SystemReason(closed);
-        if (failure.empty()) {
-            if (const int error = CommitStagedFile(staged_, target_); error != 0)
-                failure = std::strerror(error);
-            else
-                staged_.clear();
-        }
         return failure.empty();
     }
 
@@ -297,7 +254,6 @@ private:
     }
 
     std::string target_;
-    std::string staged_; // the workbook until it replaces the target
     FileColumn file_;
     lxw_row_t sheetRows_;
     std::string tmpdir_;
@@ -331,9 +287,9 @@ Streamed Workbook::Measure(ReadOnlyFile& log) {
     return streamed;
 }
 
-Streamed Workbook::Add(const std::string& fileName, ReadOnlyFile& log) {
+Streamed Workbook::Add(const std::string& fileName, ReadOnlyFile& log, std::size_t limit) {
     sheets_->StartFile(fileName);
-    return StreamLog(log, *sheets_);
+    return StreamLog(log, *sheets_, limit);
 }
 
 bool Workbook::Close() {

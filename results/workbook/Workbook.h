@@ -19,14 +19,14 @@
 // 10, all on one printed page.
 //
 // Rows go to the library's temporary files beside the workbook as they are read, so memory
-// stays the same however long the logs are. The workbook itself is written beside the path
-// and replaces it only when Close succeeds: a failure leaves what the path held as it was.
+// stays the same however long the logs are. The file is written at the path on Close; the
+// path is a staged file of SaveLogs (SavedLogs.h), which alone puts a workbook in place.
 class Workbook {
 public:
     // As many rows as a sheet of Excel or LibreOffice has, its header row among them.
     static constexpr std::size_t SheetRows = 1048576;
 
-    // Nothing is written at path before Close, but whether it can be is tried at once.
+    // Nothing is written at path before Close.
     Workbook(const std::string& path, FileColumn file, std::size_t sheetRows = SheetRows);
     ~Workbook();
     Workbook(const Workbook&) = delete;
@@ -37,9 +37,10 @@ public:
 
     // A first reading of each log, before the first Add, counts the finishes to head.
     Streamed Measure(ReadOnlyFile& log);
-    Streamed Add(const std::string& fileName, ReadOnlyFile& log);
-    // The summary, the chart, and the file itself, moved over the path. False with Failure()
-    // set when it fails. A workbook destroyed without Close leaves the path as it was.
+    // The log's rows, from its first limit bytes: those measured, so that a finish a pupil
+    // appends meanwhile adds no column the headings lack.
+    Streamed Add(const std::string& fileName, ReadOnlyFile& log, std::size_t limit = WholeFile);
+    // The summary, the chart, and the file itself. False with Failure() set when it fails.
     bool Close();
 
 private:

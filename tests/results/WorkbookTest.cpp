@@ -2,6 +2,7 @@
 // spreadsheet reads in it is checked by workbook.py with LibreOffice and openpyxl.
 #include "results/Workbook.h"
 #include "platform/ReadOnlyFile.h"
+#include "results/SavedLogs.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempDrive.h"
 
@@ -51,10 +52,12 @@ TEST_F(WorkbookFile, GoesOnOnAFurtherSheetPastTheLastRow) {
               "0 1 2 3 4 5 6 7 8 9 10\n");
 }
 
+// Before any log is read.
 TEST_F(WorkbookFile, InAFolderThatCannotTakeItSaysSoAtOnce) {
-    Workbook workbook(drive.Root() + "/gone/class.xlsx", FileColumn::Without);
-    EXPECT_EQ(workbook.Failure(), drive.Root() + "/gone/class.xlsx: No such file or directory");
-    EXPECT_FALSE(workbook.Close());
+    const Saved saved = SaveLogs({drive.Root() + "/no-such.log"}, drive.Root() + "/gone/class.xlsx",
+                                 SavedAs::Workbook);
+    EXPECT_EQ(saved.result, Saved::Result::NotWritten);
+    EXPECT_EQ(saved.failure, drive.Root() + "/gone/class.xlsx: No such file or directory");
 }
 
 } // namespace

@@ -7,8 +7,9 @@
 #include "ui/teacher/TeacherMessage.h"
 #include "ui/text/LogText.h"
 
-#include "results/ClassExport.h"
+#include "results/ClassWorkbook.h"
 #include "results/RecordText.h"
+#include "results/SavedLogs.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -344,8 +345,8 @@ void ClassWindow::SaveAs() {
     const QString suffix = asCsv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
     if (QFileInfo(target).suffix().isEmpty())
         target += suffix;
-    Tell(SaveLogs(Paths(), QFile::encodeName(target).toStdString(),
-                  asCsv ? SavedAs::Csv : SavedAs::Workbook));
+    Tell(NotSavedMessage(SaveLogs(Paths(), QFile::encodeName(target).toStdString(),
+                                  asCsv ? SavedAs::Csv : SavedAs::Workbook)));
 }
 
 void ClassWindow::OpenInSpreadsheet() {
