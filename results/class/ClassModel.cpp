@@ -25,8 +25,14 @@ LogRecord ClassModel::RecordAt(std::size_t index) const {
 }
 
 void ClassModel::Count(const Row& row, int sign) {
-    if (row.result >= 0)
-        spread_[static_cast<std::size_t>(row.result)] += static_cast<std::size_t>(sign);
+    const auto by = static_cast<std::size_t>(sign);
+    totals_.participants += by;
+    if (row.result >= 0) {
+        totals_.finished += by;
+        totals_.spread[static_cast<std::size_t>(row.result)] += by;
+    } else if (row.how != LogRecord::Reading::Whole) {
+        totals_.unread += by;
+    }
 }
 
 void ClassModel::Touch(std::size_t row) {
@@ -120,7 +126,7 @@ void ClassModel::Clear() {
     rows_.clear();
     bytes_.clear();
     notes_.clear();
-    spread_ = {};
+    totals_ = {};
     changed_.clear();
     marked_.clear();
     cleared_ = true;
@@ -142,43 +148,6 @@ ClassModel::Changes ClassModel::TakeChanges() {
     return changes;
 }
 
-ClassTotals ClassModel::Totals() const {
-    ClassTotals totals;
-    totals.participants = rows_.size();
-    totals.spread = spread_;
-    for (std::size_t count : spread_)
-        totals.finished += count;
-    return totals;
-}
-
-std::optional<double> ClassTotals::Average() const {
-    if (finished == 0)
-        return std::nullopt;
-    double sum = 0;
-    for (std::size_t result = 0; result < spread.size(); ++result)
-        sum += static_cast<double>(result) * static_cast<double>(spread[result]);
-    return sum / static_cast<double>(finished);
-}
-
-std::optional<double> ClassTotals::Median() const {
-    if (finished == 0)
-        return std::nullopt;
-    // The results in order, the middle one, or the mean of the middle two.
-    const auto at = [this](std::size_t place) {
-        for (std::size_t result = 0;; ++result) {
-            if (place < spread[result])
-                return static_cast<double>(result);
-            place -= spread[result];
-        }
-    };
-    const std::size_t half = finished / 2;
-    return finished % 2 == 1 ? at(half) : (at(half - 1) + at(half)) / 2;
-}
-
-ClassTotals& ClassTotals::operator+=(const ClassTotals& other) {
-    participants += other.participants;
-    finished += other.finished;
-    for (std::size_t result = 0; result < spread.size(); ++result)
-        spread[result] += other.spread[result];
-    return *this;
+Summary ClassModel::Totals() const {
+    return totals_;
 }

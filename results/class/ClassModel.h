@@ -2,6 +2,7 @@
 
 #include "log/JoinRule.h"
 #include "log/ResultLogReader.h"
+#include "results/Summary.h"
 
 #include <array>
 #include <cstddef>
@@ -11,20 +12,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-// How many took the test, how many finished, and how many ended with each result; for one log
-// or added up over several.
-struct ClassTotals {
-    std::size_t participants = 0;
-    std::size_t finished = 0;
-    std::array<std::size_t, HighestCount + 1> spread{};
-
-    std::size_t NotFinished() const { return participants - finished; }
-    // Of the results; none while nobody finished.
-    std::optional<double> Average() const;
-    std::optional<double> Median() const;
-    ClassTotals& operator+=(const ClassTotals& other);
-};
 
 // One log's class as the teacher's window shows it: a row per participant, as JoinRule
 // decides them (the same as the teacher's command shows), and the summary. Records arrive from
@@ -62,7 +49,8 @@ public:
     LogRecord::Reading How(std::size_t row) const { return rows_[row].how; }
     const std::vector<LogNote>& Notes() const { return notes_; }
 
-    ClassTotals Totals() const;
+    // The same summary as the teacher's command gives of the log.
+    Summary Totals() const;
 
     // The rows changed or added since the last call, each once, and whether rows were taken
     // away (those past Rows()): what a view of the rows must look at again.
@@ -102,7 +90,7 @@ private:
     std::vector<LogNote> notes_;
     std::string_view Of(std::size_t row) const override { return Participant(row); }
     JoinRule rule_{*this}; // its participants are rows
-    std::array<std::size_t, HighestCount + 1> spread_{};
+    Summary totals_;       // kept up as rows come, change and go
 
     // What the tail changed.
     bool inTail_ = false;

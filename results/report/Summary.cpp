@@ -35,3 +35,12 @@ std::optional<double> Summary::Median() const {
     };
     return (at((finished - 1) / 2) + at(finished / 2)) / 2;
 }
+
+Summary& Summary::operator+=(const Summary& other) {
+    participants += other.participants;
+    finished += other.finished;
+    unread += other.unread;
+    for (std::size_t value = 0; value < spread.size(); ++value)
+        spread[value] += other.spread[value];
+    return *this;
+}

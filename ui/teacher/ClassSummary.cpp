@@ -42,9 +42,9 @@ ClassSummary::ClassSummary(QWidget* parent) : QWidget(parent) {
     layout->addWidget(chart_, 1);
 }
 
-void ClassSummary::Show(const ClassTotals& totals) {
+void ClassSummary::Show(const Summary& totals) {
     // Most looks at a log change a row and none of the figures.
-    if (shown_ && shown_->participants == totals.participants && shown_->spread == totals.spread)
+    if (shown_ == totals)
         return;
     shown_ = totals;
     const auto set = [this](QLabel* value, const QString& text) {

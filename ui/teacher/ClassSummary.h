@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/ClassModel.h"
+#include "results/Summary.h"
 
 #include <QWidget>
 
@@ -17,7 +17,7 @@ class ClassSummary : public QWidget {
 public:
     explicit ClassSummary(QWidget* parent = nullptr);
 
-    void Show(const ClassTotals& totals);
+    void Show(const Summary& totals);
 
 private:
     QLabel* participants_;
@@ -27,7 +27,7 @@ private:
     QLabel* median_;
     QFormLayout* figures_;
     ResultChart* chart_;
-    std::optional<ClassTotals> shown_;
+    std::optional<Summary> shown_;
 };
 
 // A figure as the summary shows it: a whole number as it is, else with one decimal and a

@@ -298,7 +298,7 @@ void ClassWindow::CopyRow() {
 }
 
 void ClassWindow::ShowStatus() {
-    ClassTotals totals;
+    Summary totals;
     QStringList lines;
     for (std::size_t log = 0; log < followers_.size(); ++log) {
         totals += models_[log]->Totals();

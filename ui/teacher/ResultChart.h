@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/ClassModel.h"
+#include "results/Summary.h"
 
 #include <QWidget>
 
@@ -12,7 +12,7 @@
 // whose description lists every result with its count.
 class ResultChart : public QWidget {
 public:
-    using Counts = decltype(ClassTotals::spread);
+    using Counts = decltype(Summary::spread);
 
     explicit ResultChart(QWidget* parent = nullptr);
 
