@@ -92,10 +92,10 @@ std::uint64_t ClassOrder::Key(RowRef ref) const {
     const ClassModel& log = *logs_[ref.log];
     const std::uint64_t result = static_cast<std::uint64_t>(log.Result(ref.row).value_or(-1) + 1);
     switch (column_) {
-    case ClassColumn::Log:
-    case ClassColumn::Number:
+    case Column::File:
+    case Column::Number:
         break;
-    case ClassColumn::Participant: {
+    case Column::Participant: {
         const std::string_view name = log.Participant(ref.row);
         std::uint64_t key = 0;
         for (std::size_t letter = 0; letter < 4; ++letter)
@@ -103,12 +103,12 @@ std::uint64_t ClassOrder::Key(RowRef ref) const {
                   (letter < name.size() ? Weight[static_cast<unsigned char>(name[letter])] : 0);
         return key;
     }
-    case ClassColumn::Result:
-    case ClassColumn::Share:
+    case Column::Result:
+    case Column::Share:
         return result;
-    case ClassColumn::Finishes:
+    case Column::Finishes:
         return log.FinishCount(ref.row) * 16 + result;
-    case ClassColumn::Note:
+    case Column::Note:
         // By the notes' kinds: none, "not finished", then the unread records.
         return static_cast<std::uint64_t>(log.How(ref.row)) * 2 + (log.FinishCount(ref.row) == 0);
     }
@@ -117,7 +117,7 @@ std::uint64_t ClassOrder::Key(RowRef ref) const {
 
 bool ClassOrder::Less(std::uint64_t keyA, RowRef a, std::uint64_t keyB, RowRef b) const {
     int order = keyA == keyB ? 0 : (keyA < keyB ? -1 : 1);
-    if (order == 0 && column_ == ClassColumn::Participant)
+    if (order == 0 && column_ == Column::Participant)
         order = CompareNames(logs_[a.log]->Participant(a.row), logs_[b.log]->Participant(b.row));
     // Rows that tie keep the log's order, whichever way the column goes.
     if (order == 0)
@@ -146,13 +146,13 @@ void ClassOrder::Rebuild() {
         for (std::uint32_t row = 0; row < logs_[log]->Rows(); ++row)
             if (Passes({log, row}))
                 order_.push_back({log, row});
-    const bool logOrder = (column_ == ClassColumn::Number || column_ == ClassColumn::Log) &&
+    const bool logOrder = (column_ == Column::Number || column_ == Column::File) &&
                           direction_ == Direction::Ascending;
     if (logOrder)
         return;
     std::vector<std::pair<std::uint64_t, RowRef>> keyed;
     keyed.reserve(order_.size());
-    if (column_ == ClassColumn::Participant) {
+    if (column_ == Column::Participant) {
         // Each name once, put in order, and its place there is the key: a class's log names
         // each pupil many times over the years.
         std::unordered_map<std::string_view, std::uint32_t> ids;
@@ -193,7 +193,7 @@ void ClassOrder::Rebuild() {
         order_[place] = keyed[place].second;
 }
 
-void ClassOrder::SortBy(ClassColumn column, Direction direction) {
+void ClassOrder::SortBy(Column column, Direction direction) {
     if (column == column_ && direction == direction_)
         return;
     column_ = column;

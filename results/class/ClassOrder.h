@@ -1,6 +1,7 @@
 #pragma once
 
 #include "results/ClassModel.h"
+#include "results/Schema.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,9 +9,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The columns of the class's table, in the order shown.
-enum class ClassColumn { Log, Number, Participant, Result, Share, Finishes, Note };
 
 enum class Direction { Ascending, Descending };
 
@@ -38,7 +36,7 @@ class ClassOrder {
 public:
     explicit ClassOrder(std::vector<ClassModel*> logs);
 
-    void SortBy(ClassColumn column, Direction direction);
+    void SortBy(Column column, Direction direction);
     // Bytes in Windows-1251, found anywhere in the name whatever the case; empty keeps every
     // row. None: a text the log cannot hold, so no name holds it.
     void Filter(std::optional<std::string> text);
@@ -62,7 +60,7 @@ private:
     std::vector<ClassModel*> logs_;
     std::vector<RowRef> order_;
     std::vector<std::size_t> known_; // each log's rows at the last look
-    ClassColumn column_ = ClassColumn::Number;
+    Column column_ = Column::Number;
     Direction direction_ = Direction::Ascending;
     std::optional<std::string> filter_ = std::string();
 };

@@ -106,7 +106,7 @@ private:
 void CsvReport::Header() {
     std::string& line = out_.Text();
     if (file_ == FileColumn::With) {
-        line += FileHeading;
+        line += Heading(Column::File);
         line += ',';
     }
     for (std::size_t i = 0; i < TextColumns.size(); ++i) {

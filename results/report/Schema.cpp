@@ -5,6 +5,8 @@
 #include "results/RecordText.h"
 
 #include <charconv>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -16,6 +18,7 @@ struct ColumnInfo {
 
 // In the order of Column.
 constexpr ColumnInfo Infos[] = {
+    {"Журнал", Align::Left, 24},
     {"№", Align::Right, 5},
     {"Участник", Align::Left, 28},
     // Every finish's count of right answers in order: "Завершения" read as how many finishes.
@@ -61,9 +64,10 @@ std::size_t Digits(std::size_t n) {
     return digits;
 }
 
+// In whole percent, as the workbook's cell shows the same share.
 void AppendShare(std::string& out, std::optional<int> result) {
-    if (result) {
-        AppendNumber(out, static_cast<std::size_t>(*result) * 100 / HighestCount);
+    if (const auto share = ShareOf(result)) {
+        AppendNumber(out, static_cast<std::size_t>(std::lround(*share * 100)));
         out += '%';
     }
 }
@@ -118,7 +122,7 @@ void AppendNumber(std::string& out, std::size_t n) {
     out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
-std::optional<double> Cells::Share() const {
+std::optional<double> ShareOf(std::optional<int> result) {
     if (!result)
         return std::nullopt;
     return static_cast<double>(*result) / HighestCount;
@@ -126,6 +130,8 @@ std::optional<double> Cells::Share() const {
 
 void Cells::AppendText(std::string& out, Column column) const {
     switch (column) {
+    case Column::File:
+        return;
     case Column::Participant:
     case Column::Finishes:
     case Column::Note: {
@@ -155,6 +161,7 @@ std::string_view Cells::Text(Column column, std::string& scratch) const {
         return finishes;
     case Column::Note:
         return note;
+    case Column::File:
     case Column::Number:
     case Column::Result:
     case Column::Share:
@@ -166,14 +173,15 @@ std::string_view Cells::Text(Column column, std::string& scratch) const {
 }
 
 void MakeCells(const LogRecord& record, Controls controls, Cells& cells) {
+    RecordCells& made = cells.made;
+    made.Take(record, controls);
     cells.number = record.Number;
-    const bool utf8 = ReadsAsUtf8Text(record.Participant);
-    cells.participant.clear();
-    AppendParticipant(cells.participant, record, utf8, controls);
-    cells.note.clear();
-    AppendCellNote(cells.note, record, utf8);
-    cells.finishes.clear();
-    AppendFinishes(cells.finishes, record, controls);
+    for (auto [column, text] :
+         {std::pair{Column::Participant, &cells.participant},
+          std::pair{Column::Finishes, &cells.finishes}, std::pair{Column::Note, &cells.note}}) {
+        text->clear();
+        made.AppendText(*text, column);
+    }
     cells.counted = record.How == LogRecord::Reading::Whole;
     cells.counts.clear();
     if (cells.counted)
@@ -223,6 +231,8 @@ TextWidths RecordCells::Widths() const {
 void RecordCells::AppendText(std::string& out, Column column) const {
     const LogRecord& record = *record_;
     switch (column) {
+    case Column::File:
+        return;
     case Column::Number:
         if (record.Number > 0)
             AppendNumber(out, record.Number);

@@ -215,7 +215,7 @@ private:
             Check(worksheet_write_string(sheet_, 0, column++, title.c_str(), bold_));
         };
         if (file_ == FileColumn::With)
-            heading(std::string(FileHeading), FileSheetWidth);
+            heading(std::string(Heading(Column::File)), SheetWidth(Column::File));
         for (Column kind : SheetColumns) {
             if (kind != Column::Finishes) {
                 heading(std::string(Heading(kind)), SheetWidth(kind));

@@ -29,17 +29,17 @@ std::vector<std::string> Places(const ClassOrder& order, const ClassModel& model
 // the texts it held, in every order and through every kind of change.
 TEST_F(ClassFollowTest, AnUpdateNamesEveryPlaceThatChanged) {
     struct Shown {
-        ClassColumn column;
+        Column column;
         Direction direction;
         std::string filter;
     };
     const std::string log = drive.Log();
     for (const Shown& shown : std::vector<Shown>{
-             {ClassColumn::Number, Direction::Ascending, ""},
-             {ClassColumn::Number, Direction::Descending, ""},
-             {ClassColumn::Participant, Direction::Ascending, ""},
-             {ClassColumn::Result, Direction::Descending, ""},
-             {ClassColumn::Finishes, Direction::Ascending, "ol"}, // Petrova Olga, Sidorov Oleg
+             {Column::Number, Direction::Ascending, ""},
+             {Column::Number, Direction::Descending, ""},
+             {Column::Participant, Direction::Ascending, ""},
+             {Column::Result, Direction::Descending, ""},
+             {Column::Finishes, Direction::Ascending, "ol"}, // Petrova Olga, Sidorov Oleg
          }) {
         SCOPED_TRACE(static_cast<int>(shown.column) * 10 + static_cast<int>(shown.direction));
         std::filesystem::remove(log);
@@ -89,21 +89,21 @@ TEST(ClassOrderTest, SortsByEachColumnAndFiltersByName) {
         return shown;
     };
     struct Case {
-        ClassColumn column;
+        Column column;
         Direction direction;
         const char* numbers;
     };
     for (const Case& c : std::vector<Case>{
-             {ClassColumn::Number, Direction::Ascending, "1234"},
-             {ClassColumn::Number, Direction::Descending, "4321"},
-             {ClassColumn::Participant, Direction::Ascending, "3142"}, // А Б Е ё
-             {ClassColumn::Result, Direction::Descending, "4312"},
-             {ClassColumn::Finishes, Direction::Ascending, "2143"},
+             {Column::Number, Direction::Ascending, "1234"},
+             {Column::Number, Direction::Descending, "4321"},
+             {Column::Participant, Direction::Ascending, "3142"}, // А Б Е ё
+             {Column::Result, Direction::Descending, "4312"},
+             {Column::Finishes, Direction::Ascending, "2143"},
          }) {
         order.SortBy(c.column, c.direction);
         EXPECT_EQ(numbers(), c.numbers) << static_cast<int>(c.column);
     }
-    order.SortBy(ClassColumn::Participant, Direction::Ascending);
+    order.SortBy(Column::Participant, Direction::Ascending);
     order.Filter(std::string("\xC8\xC2\xC0\xCD")); // ИВАН finds Иван
     EXPECT_EQ(numbers(), "31");
     order.Filter(std::nullopt);
@@ -112,7 +112,7 @@ TEST(ClassOrderTest, SortsByEachColumnAndFiltersByName) {
     EXPECT_EQ(numbers(), "3142");
 
     // A row that changes moves to its place; a new one comes in at its place.
-    order.SortBy(ClassColumn::Result, Direction::Descending);
+    order.SortBy(Column::Result, Direction::Descending);
     model.BeginTail();
     ResultLogReader more(model);
     more.Read("\r\n\xB8\xE6\xE8\xEA\xEE\xE2 \xCF\xB8\xF2\xF0 8\r\nZed A 9");

@@ -136,7 +136,7 @@ TEST_F(Command, NamesEachFileInCsvWhenGivenSeveral) {
     const ProgramOutcome outcome = Run({"--csv", "b.log", "b.log"});
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.exit, 0);
-    EXPECT_EQ(outcome.out, "Файл,№,Участник,Результаты завершений,Результат,Примечание\r\n"
+    EXPECT_EQ(outcome.out, "Журнал,№,Участник,Результаты завершений,Результат,Примечание\r\n"
                            "b.log,1,Я Я,10,10,\r\n"
                            "b.log,1,Я Я,10,10,\r\n");
 }

@@ -391,7 +391,7 @@ def main():
 
         # Two logs: a first column names each row's file.
         names, sheets = read(two)
-        with_file = [[("s", "Файл")] + header(rows + other_rows)]
+        with_file = [[("s", "Журнал")] + header(rows + other_rows)]
         with_file += [[("s", "result.log")] + r for r in rows]
         with_file += [[("s", "class-b.log")] + r for r in other_rows]
         if names != ["Записи", "Итоги"]:

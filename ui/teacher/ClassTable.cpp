@@ -4,35 +4,9 @@
 
 namespace {
 
-// The schema's column of a class column; the log's column is the window's own.
-Column SchemaColumn(ClassColumn column) {
-    switch (column) {
-    case ClassColumn::Number:
-        return Column::Number;
-    case ClassColumn::Participant:
-        return Column::Participant;
-    case ClassColumn::Result:
-        return Column::Result;
-    case ClassColumn::Share:
-        return Column::Share;
-    case ClassColumn::Finishes:
-        return Column::Finishes;
-    case ClassColumn::Log:
-    case ClassColumn::Note:
-        break;
-    }
-    return Column::Note;
-}
-
-QString HeadingText(ClassColumn column) {
-    if (column == ClassColumn::Log)
-        return QStringLiteral("Журнал");
-    const std::string_view heading = Heading(SchemaColumn(column));
+QString HeadingText(Column column) {
+    const std::string_view heading = Heading(column);
     return QString::fromUtf8(heading.data(), static_cast<qsizetype>(heading.size()));
-}
-
-bool IsNumber(ClassColumn column) {
-    return column != ClassColumn::Log && Alignment(SchemaColumn(column)) == Align::Right;
 }
 
 } // namespace
@@ -40,10 +14,8 @@ bool IsNumber(ClassColumn column) {
 ClassTable::ClassTable(ClassOrder& order, QStringList logNames, QObject* parent)
     : QAbstractTableModel(parent), order_(order), logNames_(std::move(logNames)) {
     if (logNames_.size() > 1)
-        columns_.push_back(ClassColumn::Log);
-    for (ClassColumn column : {ClassColumn::Number, ClassColumn::Participant, ClassColumn::Result,
-                               ClassColumn::Share, ClassColumn::Finishes, ClassColumn::Note})
-        columns_.push_back(column);
+        columns_.push_back(Column::File);
+    columns_.insert(columns_.end(), WindowColumns.begin(), WindowColumns.end());
 }
 
 int ClassTable::rowCount(const QModelIndex& parent) const {
@@ -54,40 +26,31 @@ int ClassTable::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
-QString ClassTable::Text(RowRef ref, ClassColumn column) const {
+QString ClassTable::Text(RowRef ref, Column column) const {
     const ClassModel& log = order_.Log(ref.log);
-    switch (column) {
-    case ClassColumn::Log:
+    if (column == Column::File)
         return logNames_.value(static_cast<int>(ref.log));
-    case ClassColumn::Number:
-        // Rows are numbered in their order, as the teacher's command numbers them.
-        return QString::number(log.Number(ref.row));
-    default:
-        break;
-    }
-    // The cells as the teacher's other outputs make them, so a name, a finish and a note read
-    // the same here as in the table, the CSV and the workbook.
-    MakeCells(log.RecordAt(ref.row), Controls::AsPictures, cells_);
+    // The cells as the teacher's other outputs make them, so a name, a finish, a share and a
+    // note read the same here as in the table, the CSV and the workbook.
+    const LogRecord record = log.RecordAt(ref.row);
+    cells_.Take(record);
     std::string text;
-    if (column == ClassColumn::Share) {
-        const auto share = cells_.Share();
-        return share ? QStringLiteral("%1%").arg(static_cast<int>(*share * 100 + 0.5)) : QString();
-    }
-    cells_.AppendText(text, SchemaColumn(column));
+    cells_.AppendText(text, column);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QVariant ClassTable::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || static_cast<std::size_t>(index.row()) >= order_.Size())
         return {};
-    const ClassColumn column = Column(index.column());
+    const Column column = ColumnAt(index.column());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return Text(order_.At(static_cast<std::size_t>(index.row())), column);
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::AlignVCenter |
-                                   (IsNumber(column) ? Qt::AlignRight : Qt::AlignLeft));
+        return QVariant::fromValue(
+            Qt::AlignVCenter |
+            (Alignment(column) == Align::Right ? Qt::AlignRight : Qt::AlignLeft));
     default:
         return {};
     }
@@ -98,11 +61,11 @@ QVariant ClassTable::headerData(int section, Qt::Orientation orientation, int ro
         static_cast<std::size_t>(section) >= columns_.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
-        return HeadingText(Column(section));
+        return HeadingText(ColumnAt(section));
     // A reader says "№" as the English "No".
     if (role == Qt::AccessibleTextRole)
-        return Column(section) == ClassColumn::Number ? QStringLiteral("Номер")
-                                                      : HeadingText(Column(section));
+        return ColumnAt(section) == Column::Number ? QStringLiteral("Номер")
+                                                   : HeadingText(ColumnAt(section));
     return {};
 }
 
@@ -115,7 +78,7 @@ void ClassTable::sort(int column, Qt::SortOrder order) {
     std::vector<RowRef> refs;
     for (const QModelIndex& index : held)
         refs.push_back(order_.At(static_cast<std::size_t>(index.row())));
-    order_.SortBy(Column(column),
+    order_.SortBy(ColumnAt(column),
                   order == Qt::AscendingOrder ? Direction::Ascending : Direction::Descending);
     QModelIndexList moved;
     for (std::size_t i = 0; i < refs.size(); ++i) {

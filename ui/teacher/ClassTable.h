@@ -21,20 +21,20 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     void sort(int column, Qt::SortOrder order) override;
 
-    ClassColumn Column(int section) const { return columns_[static_cast<std::size_t>(section)]; }
+    Column ColumnAt(int section) const { return columns_[static_cast<std::size_t>(section)]; }
     // Takes in what the logs' models changed.
     void Refresh();
     // Keeps the rows whose name holds the text (see ClassOrder::Filter).
     void Filter(std::optional<std::string> text);
 
 private:
-    QString Text(RowRef ref, ClassColumn column) const;
+    QString Text(RowRef ref, Column column) const;
     // Tells the view of rows added or taken at the end and of the rows changed.
     void Resized(std::size_t before, PlacesChanged changed);
 
     ClassOrder& order_;
     QStringList logNames_;
-    std::vector<ClassColumn> columns_;
-    // The cells of the row whose text is asked for, kept so that their room is reused.
-    mutable Cells cells_;
+    std::vector<Column> columns_;
+    // The maker of the cells of the row whose text is asked for, its room reused.
+    mutable RecordCells cells_{Controls::AsPictures};
 };

@@ -243,7 +243,7 @@ void ClassWindow::Open(QStringList logs) {
     for (int column = 0; column < table_->columnCount(); ++column) {
         const QString heading =
             table_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-        const bool name = table_->Column(column) == ClassColumn::Participant;
+        const bool name = table_->ColumnAt(column) == Column::Participant;
         view_->setColumnWidth(column, std::max(metrics.horizontalAdvance(heading) + 24,
                                                name ? metrics.averageCharWidth() * 28 : 0));
     }
