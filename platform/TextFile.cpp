@@ -77,8 +77,9 @@ void TextFile::CutAtMarker() {
         return;
     }
     // One byte more than the look needs: a read that goes on past the measured size, or stops
-    // short of it, shows a size that was not the file's (a share's client answering from a
-    // stale cache). The end is then not known, and a write there would be a guess.
+    // short of it, shows a size and bytes of different moments (a share's client answering one
+    // of them from a stale cache). The end is then not known, and a write there would be a
+    // guess.
     std::array<char, TextTail::Window + 1> tail;
     const std::uint64_t want = std::min<std::uint64_t>(extent.size, TextTail::Window);
     const std::uint64_t start = extent.size - want;
