@@ -15,6 +15,8 @@ namespace SystemFile {
 
 // Opens the file at a host path through OpenGuarded and holds it locked against every other
 // writer, readers still let in; a writer holding it already is waited for (RetryWhileShared).
+// Once locked, what a network share's client keeps of the file is refreshed from its server, so
+// the file's size and bytes are those the last writer left.
 // flags: as for open(2), without O_CREAT.
 OpenedFile OpenLocked(const std::string& hostPath, int flags, Creation creation);
 

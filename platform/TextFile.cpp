@@ -76,13 +76,21 @@ void TextFile::CutAtMarker() {
         EndAt(extent.volume, extent.index, 0, {});
         return;
     }
-    std::array<char, TextTail::Window> tail;
-    const std::uint64_t want = std::min<std::uint64_t>(extent.size, tail.size());
+    // One byte more than the look needs: a read that goes on past the measured size, or stops
+    // short of it, shows a size and bytes of different moments (a share's client answering one
+    // of them from a stale cache). The end is then not known, and a write there would be a
+    // guess.
+    std::array<char, TextTail::Window + 1> tail;
+    const std::uint64_t want = std::min<std::uint64_t>(extent.size, TextTail::Window);
     const std::uint64_t start = extent.size - want;
     std::size_t got = 0;
     if (!Succeeded(
-            SystemFile::ReadAt(fd_, start, tail.data(), static_cast<std::size_t>(want), got)))
+            SystemFile::ReadAt(fd_, start, tail.data(), static_cast<std::size_t>(want) + 1, got)))
         return;
+    if (got != want) {
+        Fail(IoCode::ReadFault);
+        return;
+    }
     const std::size_t cut = TextTail::CutAt(std::string_view(tail.data(), got));
     const std::size_t kept = cut == std::string_view::npos ? got : cut;
     if (cut != std::string_view::npos) {

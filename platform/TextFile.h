@@ -38,7 +38,9 @@ public:
     void Rewrite();
 
     // Opens an existing file for writing at its end. A byte 0E among its last 128 bytes
-    // marks the end instead: the file is cut at the first one (TextTail.h).
+    // marks the end instead: the file is cut at the first one (TextTail.h). Where the end
+    // cannot be told (the file's bytes read back other than its size says), the open fails
+    // with IoCode::ReadFault and nothing is written.
     void Append();
 
     void WriteText(std::string_view text);

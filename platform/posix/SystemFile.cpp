@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -39,6 +41,29 @@ int LockWhole(int fd) {
     return LastError();
 }
 
+// Once the lock is held, a FUSE file system's client is made to drop what it keeps of the file:
+// the open came before the last write of whoever held the lock before, and the look at the end
+// must see that write. GlusterFS's client keeps a file's size (md-cache) and a small file's
+// content (quick-read) for a second, whatever the kernel is told:
+// - a lookup of the name refreshes both, where the kernel makes one: always with the mount
+//   option entry-timeout=0, else once its own entry of the name is a second old;
+// - a flush of the file goes to the server, and the client takes the file's attributes from
+//   its answer, dropping the content it kept where they changed; with the client's default
+//   md-cache this is what makes the size true.
+// A second open, or a read past the cached end, is answered from the caches. A local file
+// system is not asked: its flush of an unchanged file may still flush the disk's cache.
+int PastTheClientsCaches(int fd, const std::string& hostPath) {
+    struct statfs system {};
+    if (::fstatfs(fd, &system) != 0)
+        return LastError();
+    if (system.f_type != FUSE_SUPER_MAGIC)
+        return 0;
+    struct statx looked {};
+    if (::statx(AT_FDCWD, hostPath.c_str(), AT_STATX_FORCE_SYNC, STATX_SIZE, &looked) != 0)
+        return LastError();
+    return ::fdatasync(fd) == 0 ? 0 : LastError();
+}
+
 } // namespace
 
 namespace SystemFile {
@@ -54,11 +79,10 @@ OpenedFile OpenLocked(const std::string& hostPath, int flags, Creation creation)
     }
     if (opened.created)
         ShareLikeFolder(fd, hostPath);
-    // The name looked up once the lock is held: the open came before the last write of
-    // whoever held the lock before, and a network share's client (GlusterFS's) keeps the
-    // file's size and content from the open's lookup until the next one.
-    struct statx looked {};
-    ::statx(AT_FDCWD, hostPath.c_str(), AT_STATX_FORCE_SYNC, STATX_SIZE, &looked);
+    if (const int code = PastTheClientsCaches(fd, hostPath)) {
+        ::close(fd);
+        return {-1, code, false};
+    }
     return opened;
 }
 
@@ -66,8 +90,8 @@ OpenedFile OpenLocked(const std::string& hostPath, int flags, Creation creation)
 //
 // The size is asked of the file system itself, past the kernel's cache of it: on a network
 // share another machine may have written since this one last looked, and a look at a stale
-// end would miss a marker it wrote. (Caches inside a share's own client are its mount's
-// business; see the README.) A local file system answers from memory all the same.
+// end would miss a marker it wrote (a FUSE client's own caches were passed at the open). A
+// local file system answers from memory all the same.
 int Measure(int fd, Extent& extent) {
     struct statx st {};
     if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_SIZE | STATX_INO,

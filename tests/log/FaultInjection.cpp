@@ -20,6 +20,7 @@ struct Armed {
     Strike strike = Strike::Once;
     bool delivered = false;
     std::set<int> fds;
+    bool shortRead = false; // the read strikes by coming back short, not by failing
 };
 
 Armed& State() {
@@ -92,10 +93,27 @@ int FcntlThrough(const char* name, int fd, int cmd, void* arg) {
     return (std::strcmp(name, "fcntl") == 0 ? fcntl : fcntl64)(fd, cmd, arg);
 }
 
+// A read that strikes fails, or comes back a byte short.
+template <typename Offset>
+ssize_t ReadThrough(const char* name, int fd, void* buf, size_t count, Offset offset) {
+    const auto real = Real<ssize_t (*)(int, void*, size_t, Offset)>(name);
+    if (!Hit(SystemCall::Pread, fd))
+        return real(fd, buf, count, offset);
+    if (!State().shortRead)
+        return -1;
+    const ssize_t got = real(fd, buf, count, offset);
+    return got > 0 ? got - 1 : got;
+}
+
 } // namespace
 
 void ArmFault(const std::string& path, SystemCall call, int err, int nth, Strike strike) {
     State() = Armed{true, path, call, err, nth, strike, false, {}};
+}
+
+void ArmShortRead(const std::string& path) {
+    ArmFault(path, SystemCall::Pread, 0);
+    State().shortRead = true;
 }
 
 bool FaultDelivered() {
@@ -189,13 +207,11 @@ int statx(int dir, const char* path, int flags, unsigned int mask, struct statx*
 }
 
 ssize_t pread(int fd, void* buf, size_t count, off_t offset) {
-    static const auto real = Real<ssize_t (*)(int, void*, size_t, off_t)>("pread");
-    return Hit(SystemCall::Pread, fd) ? -1 : real(fd, buf, count, offset);
+    return ReadThrough<off_t>("pread", fd, buf, count, offset);
 }
 
 ssize_t pread64(int fd, void* buf, size_t count, off64_t offset) {
-    static const auto real = Real<ssize_t (*)(int, void*, size_t, off64_t)>("pread64");
-    return Hit(SystemCall::Pread, fd) ? -1 : real(fd, buf, count, offset);
+    return ReadThrough<off64_t>("pread64", fd, buf, count, offset);
 }
 
 int ftruncate(int fd, off_t length) noexcept {

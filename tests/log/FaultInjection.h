@@ -18,6 +18,10 @@ enum class Strike { Once, FromThenOn };
 void ArmFault(const std::string& path, SystemCall call, int err, int nth = 1,
               Strike strike = Strike::Once);
 
+// From now on, the first read of the file at path comes back a byte short of what the file
+// holds there, as a network share's client answering from a stale cache does.
+void ArmShortRead(const std::string& path);
+
 // True once the armed fault has been delivered. Disarming keeps every call real again.
 bool FaultDelivered();
 void DisarmFault();

@@ -32,8 +32,9 @@ enum class Operation { Register, Finish };
 enum class Start { NoLog, Log, MarkedLog };
 // Injected: the shim fails the call. The others fail it for real: a size limit just past
 // the file's end makes a short write, whose part in the file is taken back with the failure;
-// an append-only file refuses the cut.
-enum class Way { Injected, SizeLimit, AppendOnly };
+// an append-only file refuses the cut. ShortRead: the read of the tail comes back a byte
+// short of the size just measured, so the end is not known and nothing may be written.
+enum class Way { Injected, SizeLimit, AppendOnly, ShortRead };
 
 struct Row {
     const char* name;
@@ -88,6 +89,10 @@ const Row Rows[] = {
      Earlier, Earlier + NextHead},
     {"RegisterPread", Operation::Register, Start::MarkedLog, Way::Injected, SystemCall::Pread, EIO,
      1, 10005, Marked, Earlier + NextHead},
+    {"FinishShortRead", Operation::Finish, Start::Log, Way::ShortRead, SystemCall::Pread, 0, 1,
+     10005, Earlier, Earlier + NextHead},
+    {"RegisterShortRead", Operation::Register, Start::MarkedLog, Way::ShortRead, SystemCall::Pread,
+     0, 1, 10005, Marked, Earlier + NextHead},
     // A failed cut writes nothing: the record never lands after the marker.
     {"FinishCut", Operation::Finish, Start::MarkedLog, Way::Injected, SystemCall::Ftruncate, EIO, 1,
      10005, Marked, Earlier + NextHead},
@@ -190,8 +195,10 @@ TEST_P(FaultTable, FailsWithItsCodeAndLeavesTheLogAsItsRulesSay) {
     } else {
         if (row.way == Way::Injected)
             ArmFault(drive.Log(), row.call, row.err, row.nth, row.strike);
+        else if (row.way == Way::ShortRead)
+            ArmShortRead(drive.Log());
         code = CodeOf(operation);
-        if (row.way == Way::Injected) {
+        if (row.way != Way::AppendOnly) {
             EXPECT_TRUE(FaultDelivered())
                 << SystemCallName(row.call) << " #" << row.nth << " was never made";
         }

@@ -1,10 +1,11 @@
 // One log on a lab's network share: a GlusterFS volume on loopback (scripts/lab-share, with
 // the volume's default options), mounted as machines a and b with the README's mount options,
-// c for the share that goes away, and d with the kernel's caches at their defaults. What the
-// server holds is read from its brick.
+// c for the share that goes away, d with the kernel's caches at their defaults, and e and f
+// with no mount options at all. What the server holds is read from its brick.
 #include "log/ResultLog.h"
 #include "platform/EInOutError.h"
 #include "platform/SharingWait.h"
+#include "tests/support/Child.h"
 #include "tests/support/ClassAtOnce.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/Lesson.h"
@@ -208,6 +209,93 @@ TEST_P(CutAcrossMachines, SeesAMarkerTheOtherMachineJustWrote) {
 
 const auto CutRowName = [](const auto& info) { return std::string(info.param.name); };
 INSTANTIATE_TEST_SUITE_P(Share, CutAcrossMachines, ::testing::ValuesIn(CutRows), CutRowName);
+
+// A pupil's finish on one machine 50 ms after another machine's registration, and 50 ms after
+// another program there left a 0E after the pupil's count, a hundred times over: the count
+// goes on the pupil's own record and the marker is cut every time. With the README's mount
+// options, and with none (the usual fstab line), whose client keeps a file's size for a
+// second; the machine that finishes changes from round to round.
+struct MountPair {
+    const char* name;
+    char one;
+    char other;
+};
+
+const MountPair MountPairs[] = {{"ReadmeOptions", 'a', 'b'}, {"DefaultOptions", 'e', 'f'}};
+
+void PrintTo(const MountPair& pair, std::ostream* os) {
+    *os << pair.name;
+}
+
+class CloseWrites : public ShareTest, public ::testing::WithParamInterface<MountPair> {};
+
+TEST_P(CloseWrites, LandOnTheirOwnRecordAndSeeEveryCut) {
+    const MountPair& pair = GetParam();
+    for (const char machine : {pair.one, pair.other})
+        if (!Mounted(Machine(machine)))
+            GTEST_SKIP() << "machine " << machine << " is not mounted";
+    constexpr int Rounds = 100;
+    constexpr auto Gap = 50ms;
+    int wrongRecord = 0, missedCut = 0, refused = 0;
+    // The server's last bytes, for a failure's message.
+    const auto serverEnd = [&] {
+        const std::string server = OnServer();
+        return server.substr(server.size() > 60 ? server.size() - 60 : 0);
+    };
+    for (int round = 0; round < Rounds; ++round) {
+        const char own = round % 2 == 0 ? pair.one : pair.other;
+        const char other = round % 2 == 0 ? pair.other : pair.one;
+        const std::string name = "P" + std::to_string(round);
+        const std::string otherName = "Q" + std::to_string(round);
+        Use(own);
+        ASSERT_EQ(Outcome([&] { OpenHeader(Path, name, "I"); }), "ok");
+        std::this_thread::sleep_for(Gap);
+        // Another pupil, a process of its own at the other machine.
+        ASSERT_EQ(RunInChild([&] {
+                      Use(other);
+                      return Outcome([&] { OpenHeader(Path, otherName, "I"); });
+                  }),
+                  "ok");
+        std::this_thread::sleep_for(Gap);
+        if (const std::string done = Outcome([] { AppendScore(Path, 7); }); done != "ok") {
+            ++refused;
+            ADD_FAILURE() << "round " << round << ": the finish failed: " << done;
+            continue;
+        }
+        const std::string ownAgain = "\r\n" + name + " I 7";
+        if (!OnServer().ends_with("\r\n" + otherName + " I " + ownAgain)) {
+            ++wrongRecord;
+            ADD_FAILURE() << "round " << round << ": the count is not on its own record; the "
+                          << "server ends \"" << serverEnd() << '"';
+        }
+        {
+            const int fd = ::open(LogOn(other).c_str(), O_WRONLY | O_APPEND);
+            ASSERT_GE(fd, 0);
+            const std::string marked = "5\x0e"
+                                       "left by another program";
+            ASSERT_EQ(::write(fd, marked.data(), marked.size()),
+                      static_cast<ssize_t>(marked.size()));
+            ASSERT_EQ(::close(fd), 0);
+        }
+        std::this_thread::sleep_for(Gap);
+        if (const std::string done = Outcome([] { AppendScore(Path, 8); }); done != "ok") {
+            ++refused;
+            ADD_FAILURE() << "round " << round << ": the finish after the marker failed: " << done;
+            continue;
+        }
+        if (!OnServer().ends_with(ownAgain + "5\r\n" + name + " I 8")) {
+            ++missedCut;
+            ADD_FAILURE() << "round " << round << ": the cut was missed; the server ends \""
+                          << serverEnd() << '"';
+        }
+    }
+    std::cout << pair.name << ": of " << Rounds << " rounds, " << wrongRecord
+              << " counts on another record, " << missedCut << " cuts missed, " << refused
+              << " finishes refused\n";
+}
+
+const auto MountPairName = [](const auto& info) { return std::string(info.param.name); };
+INSTANTIATE_TEST_SUITE_P(Share, CloseWrites, ::testing::ValuesIn(MountPairs), MountPairName);
 
 // Twenty pupils on each machine register and finish at one instant, three times over, the
 // first of them creating the log: every record reaches the server whole, and each is counted.
