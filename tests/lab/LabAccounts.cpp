@@ -126,11 +126,13 @@ std::string LabAccounts::Writer(int which) const {
     return bin_ + "/ulmarika-writer-" + std::to_string(which);
 }
 
-std::string LabAccounts::Setup(const std::string& folder, int which) {
+std::string LabAccounts::Setup(const std::string& folder, int which, Rights rights) {
+    std::vector<std::string> command = {ULMARIKA_LAB_COMMAND, "setup",    folder,       "--group",
+                                        WriterGroup,          "--writer", Writer(which)};
+    if (rights == Rights::WithTeachers)
+        command.insert(command.end(), {"--teachers", Teachers});
     std::string out;
-    if (RunCommand({ULMARIKA_LAB_COMMAND, "setup", folder, "--teachers", Teachers, "--group",
-                    WriterGroup, "--writer", Writer(which)},
-                   &out) != 0)
+    if (RunCommand(command, &out) != 0)
         return "ulmarika-lab setup failed: " + out;
     return {};
 }

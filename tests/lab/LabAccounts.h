@@ -20,8 +20,11 @@ public:
     const std::string& Failure() const { return failure_; }
 
     // Runs `ulmarika-lab setup FOLDER` with the tests' writer (the one named by which: 0 or 1,
-    // each with a setting of its own, as two machines have); empty text on success.
-    std::string Setup(const std::string& folder, int which = 0);
+    // each with a setting of its own, as two machines have), giving the teachers' group its
+    // rights or not (a file system without ACLs); empty text on success.
+    enum class Rights { WithTeachers, WriterOnly };
+    std::string Setup(const std::string& folder, int which = 0,
+                      Rights rights = Rights::WithTeachers);
 
     // The set-group-ID copy of writer number which.
     std::string Writer(int which = 0) const;
