@@ -208,6 +208,29 @@ TEST_F(Lab, TheWriterCannotBeTracedByItsCaller) {
     EXPECT_NE(report.find("read its memory: EACCES"), std::string::npos) << report;
 }
 
+#ifdef ULMARIKA_RESULTS_COMMAND
+// The teacher's command reads the lab's log for the teacher and tells the pupil he may not.
+TEST_F(Lab, TheResultsCommandReadsForTheTeacherAndRefusesThePupil) {
+    const auto results = [&](uid_t uid, gid_t gid, std::vector<gid_t> groups) {
+        return RunInChild([&] {
+            if (!BecomeUser(uid, gid, groups))
+                return std::string("cannot become the account");
+            std::string out;
+            const int exit = RunCommand({ULMARIKA_RESULTS_COMMAND, "--csv", Log()}, &out);
+            return std::to_string(exit) + " " + out;
+        });
+    };
+    const std::string teacher =
+        results(accounts.TeacherUid(), accounts.TeacherGid(), {accounts.TeachersGroup()});
+    EXPECT_EQ(teacher.substr(0, 2), "0 ") << teacher;
+    EXPECT_NE(teacher.find("Sidorova Olga"), std::string::npos) << teacher;
+    const std::string pupil = results(accounts.PupilUid(), accounts.PupilGid(), {});
+    EXPECT_EQ(pupil.substr(0, 2), "1 ") << pupil;
+    EXPECT_NE(pupil.find("Permission denied"), std::string::npos) << pupil;
+    EXPECT_EQ(pupil.find("Sidorova"), std::string::npos) << pupil;
+}
+#endif
+
 TEST_F(Lab, TheTeacherReadsTheLogAndBeginsANewLesson) {
     const std::string report = RunInChild([&] {
         if (!BecomeUser(accounts.TeacherUid(), accounts.TeacherGid(), {accounts.TeachersGroup()}))
