@@ -7,6 +7,7 @@
 #include "writer/LabSetting.h"
 #include "writer/SipHash.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -122,10 +123,8 @@ bool EndsWithRecord(std::string_view tail, const std::string& head, bool fullLoo
     const std::string_view record = tail.substr(start);
     if (record.substr(0, head.size()) != head)
         return false;
-    for (char c : record.substr(head.size()))
-        if (c < '0' || c > '9')
-            return false;
-    return record.size() >= head.size();
+    const std::string_view digits = record.substr(head.size());
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool OwnEnd(const LabRequest& request, const TextFile::FileEnd& found, const SipKey& key,

@@ -3,11 +3,17 @@
 #include "writer/LabWriter.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 int main(int argc, char** argv) {
+    // A caller that closed a standard descriptor must not have the log opened in its place,
+    // and the answer written into it.
+    for (int fd = 0; fd <= 2; ++fd)
+        if (::fcntl(fd, F_GETFD) < 0 && ::open("/dev/null", O_RDWR) != fd)
+            return 1;
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "setting") {
         const std::string line = std::string(ULMARIKA_LAB_SETTING) + "\n";
