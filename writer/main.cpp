@@ -3,6 +3,7 @@
 #include "writer/LabWriter.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
     for (int fd = 0; fd <= 2; ++fd)
         if (::fcntl(fd, F_GETFD) < 0 && ::open("/dev/null", O_RDWR) != fd)
             return 1;
+    // A caller's file-size limit makes a write short, which the log takes back and reports;
+    // its signal must not end the writer with part of a record in the log.
+    ::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "setting") {
         const std::string line = std::string(ULMARIKA_LAB_SETTING) + "\n";

@@ -21,6 +21,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -146,6 +147,23 @@ TEST_F(Lab, AFreshLogIsMadeForTheWritersGroupAlone) {
     ASSERT_EQ(::stat(Log().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0007, 0u);
     EXPECT_TRUE(FileHolds(Log(), "\r\nIvanov Ivan "));
+}
+
+// The caller's limits are the writer's too: a file-size limit just past the log's end makes
+// its write short, and the part written is taken back, as the log's own operations do.
+TEST_F(Lab, ACallersFileSizeLimitLeavesNoPartOfARecord) {
+    const std::string answer = RunInChild([&] {
+        if (!BecomeUser(accounts.PupilUid(), accounts.PupilGid()))
+            return std::string("cannot become the pupil");
+        const rlimit limit{Earlier.size() + 3, Earlier.size() + 3};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return std::string("no limit");
+        std::string out;
+        RunCommand({accounts.Writer(), "score", "Sidorova", "Olga", "10"}, &out);
+        return out;
+    });
+    EXPECT_EQ(answer, "error 10027\n");
+    EXPECT_TRUE(FileHolds(Log(), Earlier));
 }
 
 // The writer cannot be traced or looked into by its caller once it gave up its group: it
