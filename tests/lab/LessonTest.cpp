@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 TEST(LabLesson, OnTheDiskEveryPupilIsShownOnceWithTheirOwnCounts) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "makes accounts: run as root";
     LabAccounts accounts;
     ASSERT_EQ(accounts.Failure(), "");
     TempDrive drive;

@@ -39,6 +39,8 @@ const std::string Earlier = "\r\nSidorova Olga 9";
 class Lab : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "makes accounts: run as root";
         ASSERT_EQ(accounts.Failure(), "");
         // Everyone may pass through the folders above the lab's, as on a real machine: what
         // stops the pupil is the lab's folder itself.

@@ -34,6 +34,8 @@ bool Mounted(const std::string& dir) {
 TEST(LabLessonOnTheShare, EveryPupilIsShownOnceWithTheirOwnCounts) {
     if (!Mounted(Machine('a')) || !Mounted(Machine('b')) || !Mounted(Machine('d')))
         GTEST_SKIP() << "no lab share at " << Share << " (ctest starts it: scripts/lab-share)";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "makes accounts: run as root";
     LabAccounts accounts;
     ASSERT_EQ(accounts.Failure(), "");
     const std::string folder = "lab-class-" + std::to_string(::getpid());
