@@ -1,5 +1,6 @@
 #include "log/ResultLog.h"
 
+#include "log/LabLog.h"
 #include "log/OwnRecord.h"
 
 TextFile LogFile;
@@ -12,10 +13,13 @@ OwnRecord ThisRun;
 
 void ForgetOwnRecord() {
     ThisRun.Forget();
+    ForgetLabRecord();
 }
 
 void OpenHeader(const std::string& path, const std::string& surname, const std::string& firstName) {
     ThisRun.Registering(surname, firstName);
+    if (LabOpenHeader(surname, firstName) == LabOutcome::Written)
+        return;
     LogFile.Assign(path);
     if (!FileExists(path)) {
         LogFile.Rewrite();
@@ -41,6 +45,8 @@ void OpenHeader(const std::string& path, const std::string& surname, const std::
 
 void AppendScore(const std::string& path, std::int32_t count) {
     if (path.empty())
+        return;
+    if (LabAppendScore(count) == LabOutcome::Written)
         return;
     LogFile.Assign(path);
     LogFile.Append();

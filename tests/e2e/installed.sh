@@ -83,4 +83,7 @@ extra=$(comm -13 <(colours "$icons/32x32/apps/ulmarika.png") \
 [ -z "$extra" ] || fail "the 256 px icon has colours the original lacks: $extra"
 
 timeout 120 "$here/e2e.sh" "$usr/bin/ulmarika" participant
+# Installed for real and purged: the lab's writer's group and mode (skipped, 77, where the
+# package is installed here already or the run is not root's).
+"$here/../lab/package.sh" "$deb" || [ $? = 77 ]
 echo "ok: installed package $(basename "$deb")"

@@ -40,6 +40,8 @@ std::string Surname(int pupil) {
 [[noreturn]] void Pupil(const LessonPlan& plan, int pupil, int commands, int answers) {
     ::setenv("ULMARIKA_DRIVE_C",
              plan.machines[static_cast<std::size_t>(pupil) % plan.machines.size()].c_str(), 1);
+    if (plan.inPupil)
+        plan.inPupil(pupil);
     const std::string path(ResultLogPath);
     Command command{};
     while (::read(commands, &command, sizeof command) == static_cast<ssize_t>(sizeof command)) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct LessonPlan {
     enum class Order { RegisterFirst, Spread } order = Order::RegisterFirst;
     std::uint32_t seed = 1;
     std::chrono::seconds stepLimit{30};
+    // Run in each pupil's process before its first step (its account, its lab's writer).
+    std::function<void(int pupil)> inPupil;
 };
 
 struct LessonStep {
