@@ -1,5 +1,7 @@
 #include "ui/desktop/WindowPlace.h"
 
+#include "ui/desktop/FrameNews.h"
+
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
@@ -46,11 +48,25 @@ WindowPlace::WindowPlace(QWidget* window, QPoint frameTopLeft, std::optional<QSi
     if (outer_)
         window->resize(*outer_);
     window->move(frameTopLeft);
-    window->installEventFilter(this);
+    Watch();
 }
 
 WindowPlace::WindowPlace(QWidget* window, Where) : QObject(window), window_(window) {
-    window->installEventFilter(this);
+    Watch();
+}
+
+void WindowPlace::Watch() {
+    window_->installEventFilter(this);
+    // A window manager may frame the window after it is exposed and without moving its client:
+    // then only the news of the frame tells.
+    OnFrameNews(*window_, [this] { TakeFrame(); });
+}
+
+void WindowPlace::TakeFrame() {
+    if (awaitingFrame_ && window_->isVisible() && !FrameOf(*window_).isNull()) {
+        awaitingFrame_ = false;
+        Place();
+    }
 }
 
 bool WindowPlace::eventFilter(QObject* watched, QEvent* event) {
@@ -92,10 +108,7 @@ bool WindowPlace::eventFilter(QObject* watched, QEvent* event) {
         }
         [[fallthrough]];
     case QEvent::Expose:
-        if (awaitingFrame_ && !FrameOf(*window_).isNull()) {
-            awaitingFrame_ = false;
-            Place();
-        }
+        TakeFrame();
         break;
     default:
         break;
