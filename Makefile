@@ -44,7 +44,12 @@ fuzz: deps
 run: build
 	@build/ulmarika
 
+# The benchmarks are built here only: make test never runs them. The build folder is the
+# program's, so each benchmark measures the program that make build makes; the next configure
+# by make build turns them off again.
 bench: build
+	@cmake --preset default -DULMARIKA_BENCH=ON >/dev/null
+	@cmake --build --preset default
 	@build/bench/result_log_bench
 	@build/bench/results_stream_bench build/ulmarika-results
 	@scripts/count-syscalls build/tests/log/append_score_driver
