@@ -1,6 +1,6 @@
 # A thin wrapper around CMake's presets, so that a fresh clone needs two commands.
-.PHONY: all deps configure build test sanitize windows-core fuzz run bench package windows \
-	windows-test random-sessions clean
+.PHONY: all deps configure build test test-loaded test-alone sanitize windows-core fuzz run bench \
+	package windows windows-test random-sessions clean
 
 all: build
 
@@ -23,6 +23,16 @@ test: build
 	@tests/fuzz/run-fuzz --corpus
 	@$(MAKE) --no-print-directory package
 	@tests/e2e/installed.sh build
+
+# make test on a loaded machine: CPU stressors twice the processors and a disk writer
+# (scripts/loaded), as a slow lab PC or a busy build server meets the tests.
+test-loaded: deps
+	@scripts/loaded $(MAKE) --no-print-directory test
+
+# Each window test function alone, then all in reverse order, and each GoogleTest program in
+# shuffled orders: no test may lean on one before it.
+test-alone: build
+	@tests/each-alone build
 
 sanitize: deps
 	@cmake --preset sanitize >/dev/null
