@@ -1,6 +1,6 @@
 # A thin wrapper around CMake's presets, so that a fresh clone needs two commands.
-.PHONY: all deps configure build test sanitize windows-core fuzz run bench package windows \
-	windows-test random-sessions clean
+.PHONY: all deps configure build test test-loaded test-alone sanitize sanitize-build windows-core \
+	windows-core-build fuzz run bench package windows windows-test random-sessions clean
 
 all: build
 
@@ -15,27 +15,43 @@ build: configure
 
 # Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then the log's fuzz target over its seed corpus, then the Debian package as installed.
-# The plain layers' tests run once more built for Windows, under Wine.
+# The plain layers' tests run once more built for Windows, under Wine. Each pass's tests run
+# while the next pass is built (scripts/alongside): they leave the processors idle most of
+# the time.
 test: build
-	@ctest --preset default
-	@$(MAKE) --no-print-directory sanitize
-	@$(MAKE) --no-print-directory windows-core
+	@scripts/alongside '$(MAKE) --no-print-directory sanitize-build' ctest --preset default
+	@scripts/alongside '$(MAKE) --no-print-directory windows-core-build' ctest --preset sanitize
+	@ctest --preset windows-core
 	@tests/fuzz/run-fuzz --corpus
 	@$(MAKE) --no-print-directory package
 	@tests/e2e/installed.sh build
 
-sanitize: deps
+# make test on a loaded machine: CPU stressors twice the processors and a disk writer
+# (scripts/loaded), as a slow lab PC or a busy build server meets the tests.
+test-loaded: deps
+	@scripts/loaded $(MAKE) --no-print-directory test
+
+# Each window test function alone, then all in reverse order, and each GoogleTest program in
+# shuffled orders: no test may lean on one before it.
+test-alone: build
+	@tests/each-alone build
+
+sanitize: sanitize-build
+	@ctest --preset sanitize
+
+sanitize-build: deps
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize
-	@ctest --preset sanitize
 
 # quiz/, log/, platform/ and results/ with their tests cross-built with MinGW-w64 and run
 # under Wine, in a prefix of build-windows-core/.
-windows-core: deps
+windows-core: windows-core-build
+	@ctest --preset windows-core
+
+windows-core-build: deps
 	@xlsxwriter=$$(scripts/build-xlsxwriter-mingw) && \
 		cmake --preset windows-core -DULMARIKA_WINDOWS_PREFIXES="$$xlsxwriter" >/dev/null
 	@cmake --build --preset windows-core
-	@ctest --preset windows-core
 
 # Fuzzes the log for FUZZ_SECONDS (60).
 fuzz: deps
@@ -44,7 +60,12 @@ fuzz: deps
 run: build
 	@build/ulmarika
 
+# The benchmarks are built here only: make test never runs them. The build folder is the
+# program's, so each benchmark measures the program that make build makes; the next configure
+# by make build turns them off again.
 bench: build
+	@cmake --preset default -DULMARIKA_BENCH=ON >/dev/null
+	@cmake --build --preset default
 	@build/bench/result_log_bench
 	@build/bench/results_stream_bench build/ulmarika-results
 	@scripts/count-syscalls build/tests/log/append_score_driver

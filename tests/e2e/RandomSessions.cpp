@@ -89,12 +89,16 @@ struct Shown {
     bool countShown = false;
     std::string count;
     std::string log;
+    // Under a window manager: where the X server has the instructions' frame, "X,Y"
+    std::string instructionsFrame;
 
     std::string Describe() const {
         std::ostringstream out;
         out << "active " << Name(active) << "; up:" << (entry ? " entry" : "")
             << (quiz ? " quiz" : "") << (about ? " about" : "")
             << (instructions ? " instructions" : "");
+        if (!instructionsFrame.empty())
+            out << "; the instructions' frame at " << instructionsFrame;
         if (entry)
             out << "; entry focus " << entryFocus << (warning ? ", warning" : "");
         if (quiz) {
@@ -355,7 +359,8 @@ Shown Read(const std::string& logPath) {
 // What is compared depends on the windows up: a hidden window's insides are not shown.
 bool Same(const Shown& want, const Shown& got) {
     if (want.active != got.active || want.quiz != got.quiz || want.entry != got.entry ||
-        want.about != got.about || want.instructions != got.instructions || want.log != got.log)
+        want.about != got.about || want.instructions != got.instructions || want.log != got.log ||
+        want.instructionsFrame != got.instructionsFrame)
         return false;
     if (want.entry && (want.entryFocus != got.entryFocus || want.warning != got.warning))
         return false;
@@ -419,12 +424,16 @@ private:
         XChangeProperty(display_, DefaultRootWindow(display_), markerAtom, XA_CARDINAL, 32,
                         PropModeReplace, reinterpret_cast<const unsigned char*>(&mark), 1);
         XSync(display_, False);
-        const Shown want = model_.Expected();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        Shown want = model_.Expected();
+        if (framed_ && want.instructions)
+            want.instructionsFrame = "300,200"; // where the program lays the box out
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         Shown got;
         const auto grace = std::chrono::steady_clock::now() + std::chrono::seconds(1);
         while (true) {
             got = OnProgram([this] { return Read(logPath_); });
+            if (framed_ && got.instructions)
+                got.instructionsFrame = InstructionsFrame();
             if (std::chrono::steady_clock::now() > grace)
                 KeysByTheServer(got);
             if (markersSeen >= mark && releasesSeen >= releases_ && Same(want, got))
@@ -469,9 +478,39 @@ private:
         });
     }
 
+    // Where the X server has the instructions' frame: the client's place less the frame the
+    // window manager tells in _NET_FRAME_EXTENTS; "unframed" before it tells one.
+    std::string InstructionsFrame() {
+        const Window box = OnProgram([] {
+            const QMessageBox* shown = InstructionsBox();
+            return shown ? static_cast<unsigned long>(shown->internalWinId()) : 0UL;
+        });
+        if (!box)
+            return "gone";
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, left = 0;
+        unsigned char* data = nullptr;
+        const Atom extents = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
+        if (XGetWindowProperty(display_, box, extents, 0, 4, False, XA_CARDINAL, &type, &format,
+                               &count, &left, &data) != Success ||
+            type != XA_CARDINAL || format != 32 || count != 4) {
+            if (data)
+                XFree(data);
+            return "unframed";
+        }
+        const auto* sides = reinterpret_cast<const long*>(data); // left, right, top, bottom
+        const long frameLeft = sides[0], frameTop = sides[2];
+        XFree(data);
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display_, box, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+        return std::to_string(x - frameLeft) + "," + std::to_string(y - frameTop);
+    }
+
     // Waits, bounded, until the program shows something the next input needs (a menu open).
     template <typename F> bool Until(F condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!OnProgram(condition)) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
@@ -584,6 +623,10 @@ private:
             if (Chance(70))
                 return ActInAbout();
             break;
+        case Win::Quiz:
+            if (model_.shown.about && Chance(25))
+                return AboutOKFromQuiz();
+            break;
         case Win::Instructions:
             return ActInInstructions();
         default:
@@ -658,6 +701,17 @@ private:
             closed();
             return "about: close from the frame";
         }
+    }
+
+    // About's OK clicked while the quiz window has the keys (a click on it came after About
+    // opened): About closes and the keys stay with the quiz window.
+    std::string AboutOKFromQuiz() {
+        AwaitFrame([] { return static_cast<QWidget*>(AboutBox1); });
+        Click(OnProgram([] { return Centre(Child(AboutBox1, "OKButton")); }));
+        model_.shown.about = false;
+        model_.shown.active = Win::Quiz;
+        closedAt_ = std::chrono::steady_clock::now();
+        return "about: click OK from the quiz window";
     }
 
     std::string ActInInstructions() {

@@ -352,6 +352,22 @@ case_instructions_place() {
     xdotool key Escape
     wait_for "the instructions are closed" not_mapped "Information"
 }
+# The instructions opened and closed ROUNDS times (ULMARIKA_ROUNDS, 20 unless told): each one a
+# new box, framed anew, its frame at 300,200 every time. The window manager's framing races the
+# box's showing, so one opening proves little.
+case_instructions_again() {
+    start_desktop
+    registered
+    local round id
+    for round in $(seq "${ULMARIKA_ROUNDS:-20}"); do
+        open_instructions
+        id=$(mapped "Information")
+        wait_for "round $round: the instructions' frame is at 300,200" frame_at "$id" 300 200
+        xdotool key Escape
+        wait_for "round $round: the instructions are closed" not_mapped "Information"
+    done
+}
+
 # The outer rectangle of the window with this id starts at LEFT, TOP.
 frame_at() {
     local outer
@@ -363,6 +379,7 @@ frame_at() {
 case "$case_name" in
 quiz-place) case_quiz_place ;;
 instructions-place) case_instructions_place ;;
+instructions-again) case_instructions_again ;;
 about-place) case_about_place ;;
 about-again) case_about_again ;;
 small-screen) case_small_screen ;;

@@ -197,6 +197,23 @@ keys_back() {
     done
 }
 
+# About stays open while the participant clicks the quiz window's tabs, which takes the keys;
+# About's OK then gives them back to the quiz window, whose state the window system and Qt
+# may see differently for a moment at that click. ROUNDS times (ULMARIKA_ROUNDS, 10 unless
+# told), a different tab each time.
+about_after_click() {
+    local round
+    for round in $(seq "${ULMARIKA_ROUNDS:-10}"); do
+        open_about
+        tab $((round % 9 + 2))
+        wait_for "round $round: the quiz window has the keys after the tab's click" has_keys "$quiz"
+        is_mapped "$about" || fail "round $round: the click on the quiz window closed About"
+        click_in "$about" 148 192 # OK
+        wait_for "round $round: the About window is closed" not_mapped "$about"
+        wait_for "round $round: the quiz window has the keys back" has_keys "$quiz"
+    done
+}
+
 begin
 case "$case_name" in
 withdrawn-*-openbox | withdrawn-*-plain)
@@ -205,6 +222,7 @@ withdrawn-*-openbox | withdrawn-*-plain)
     ;;
 enter-finishes-*) enter_finishes ;;
 keys-back-*) keys_back ;;
+about-after-click-*) about_after_click ;;
 *) fail "no such case" ;;
 esac
 echo "ok: $case_name"

@@ -41,14 +41,14 @@ private slots:
         form = windows->form1.get();
         about = windows->about.get();
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QVERIFY(QTest::qWaitForWindowExposed(form, EventWait));
     }
     void cleanup() { windows.reset(); }
 
     void aboutWindowLayout() {
         QVERIFY(!about->isVisible());
         Choose("N4");
-        QVERIFY(QTest::qWaitForWindowExposed(about));
+        QVERIFY(QTest::qWaitForWindowExposed(about, EventWait));
         QCOMPARE(about->windowTitle(), QStringLiteral("О программе"));
         QCOMPARE(about->size(), QSize(298, 213));
         QCOMPARE(about->minimumSize(), about->maximumSize());
@@ -86,7 +86,7 @@ private slots:
 
     void aboutIsCentredOnceThenKeepsItsPlace() {
         Choose("N4");
-        QVERIFY(QTest::qWaitForWindowExposed(about));
+        QVERIFY(QTest::qWaitForWindowExposed(about, EventWait));
         const QRect screen = about->screen()->geometry();
         const QSize outer = about->frameGeometry().size();
         QCOMPARE(about->frameGeometry().topLeft(),

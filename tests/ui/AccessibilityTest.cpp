@@ -64,7 +64,7 @@ private slots:
         }
         // A row too narrow for its tabs shows its scroll arrows, which come after the tabs.
         pages->resize(120, pages->height());
-        QTRY_COMPARE(tabs->childCount(), QuestionCount + 2);
+        QTRY_COMPARE_WITH_TIMEOUT(tabs->childCount(), QuestionCount + 2, EventWait);
         QCOMPARE(tabs->child(QuestionCount)->text(QAccessible::Name),
                  QStringLiteral("Прокрутить влево"));
         QCOMPARE(tabs->child(QuestionCount + 1)->text(QAccessible::Name),
@@ -143,8 +143,9 @@ private slots:
                  state + QString::fromUtf8(QuestionByNumber(question).question.data()));
         QCOMPARE(Spoken(In(form, "Image1"), QAccessible::Description), picture);
         QWidget* announcement = nullptr;
-        QTRY_VERIFY((announcement = form->findChild<QWidget*>(QStringLiteral("Announcement"))));
-        QTRY_COMPARE(Spoken(announcement), announced);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (announcement = form->findChild<QWidget*>(QStringLiteral("Announcement"))), EventWait);
+        QTRY_COMPARE_WITH_TIMEOUT(Spoken(announcement), announced, EventWait);
         QCOMPARE(QAccessible::queryAccessibleInterface(announcement)->role(),
                  QAccessible::Notification);
         QCOMPARE(announcement->size(), QSize(0, 0));

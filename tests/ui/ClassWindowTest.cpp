@@ -64,7 +64,7 @@ private slots:
         const std::string log = drive.Log();
         ClassWindow window({QString::fromStdString(log)});
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, EventWait));
         auto* view = Named<QTableView>(&window, QStringLiteral("ClassTable"));
         auto* status = Named<QLabel>(&window, QStringLiteral("LogStatus"));
         QVERIFY2(status->text().contains(QStringLiteral("журнала ещё нет")),
@@ -116,8 +116,8 @@ private slots:
             shown.start();
             // A pupil's write is never refused because the window reads the log.
             QCOMPARE(QString::fromStdString(Outcome(step.write)), QStringLiteral("ok"));
-            QTRY_COMPARE_WITH_TIMEOUT(Shown(view), step.rows, 10000);
-            QTRY_COMPARE(Figures(window), step.figures);
+            QTRY_COMPARE_WITH_TIMEOUT(Shown(view), step.rows, EventWait);
+            QTRY_COMPARE_WITH_TIMEOUT(Figures(window), step.figures, EventWait);
             qInfo("%s: shown after %lld ms", step.what, static_cast<long long>(shown.elapsed()));
         }
         QVERIFY2(status->text().contains(QString::fromStdString(log)), qPrintable(status->text()));
@@ -146,7 +146,7 @@ private slots:
         WriteBytes(b, "\r\nKim Ann 10");
         ClassWindow window({QString::fromStdString(drive.Log())});
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, EventWait));
         QMimeData dropped;
         dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(a)),
                          QUrl::fromLocalFile(QString::fromStdString(b))});
@@ -176,14 +176,14 @@ private slots:
                                 "\r\n\xC5\xE2\xE0 \xC0\xED\xED\xE0 ");
         ClassWindow window({QString::fromStdString(drive.Log())});
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, EventWait));
         auto* view = Named<QTableView>(&window, QStringLiteral("ClassTable"));
         const QStringList logOrder = {"Белов Иван 7", "Антонов Иван 9", "Ева Анна"};
         QCOMPARE(Shown(view), logOrder);
         SaveScreenshot(&window, QStringLiteral("class-window"));
         // The keyboard starts in the name filter.
-        QTRY_COMPARE(QApplication::focusWidget(),
-                     Named<QWidget>(&window, QStringLiteral("NameFilter")));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(),
+                                  Named<QWidget>(&window, QStringLiteral("NameFilter")), EventWait);
 
         // Down steps through the columns' orders.
         auto* sorting = Named<QComboBox>(&window, QStringLiteral("Sorting"));

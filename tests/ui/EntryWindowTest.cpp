@@ -45,8 +45,8 @@ class EntryWindowTest : public QObject {
     void StartAndTick() {
         form2->show();
         form2->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form2));
-        QTRY_VERIFY(!Timer1()->isActive());
+        QVERIFY(QTest::qWaitForWindowActive(form2, EventWait));
+        QTRY_VERIFY_WITH_TIMEOUT(!Timer1()->isActive(), EventWait);
         QVERIFY(!form1->isVisible());
     }
 
@@ -165,7 +165,7 @@ private slots:
         QTest::mouseClick(OK(), Qt::LeftButton);
         QVERIFY(!form2->isVisible());
         QVERIFY(form1->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(form1));
+        QVERIFY(QTest::qWaitForWindowActive(form1, EventWait));
         QVERIFY(!Warning()->isHidden());
         // Windows-1251, untrimmed.
         QVERIFY(FileHolds(drive->Log(), "\r\n \xCF\xE5\xF2\xF0\xEE\xE2-\xC2\xEE\xE4\xEA\xE8\xED  "
@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(box.text, QStringLiteral("File access denied."));
         QVERIFY(form2->isVisible());
         QVERIFY(!form1->isVisible());
-        QTRY_COMPARE(QApplication::activeWindow(), form2);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), form2, EventWait);
         QCOMPARE(QApplication::focusWidget(), OK());
         QCOMPARE(run->LogPath, "c:\\result.log");
 
@@ -200,7 +200,7 @@ private slots:
         StartAndTick();
         bool timedOut = false;
         QTimer::singleShot(0, [this] { form2->close(); });
-        QTimer::singleShot(5000, [&] {
+        QTimer::singleShot(EventWait, [&] {
             timedOut = true;
             QCoreApplication::quit();
         });

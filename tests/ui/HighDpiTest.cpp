@@ -27,7 +27,7 @@ private slots:
     void init() {
         windows = std::make_unique<ProgramWindows>(ProgramWindows::HandOver::Stopped, true);
         windows->form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(windows->form1.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(windows->form1.get(), EventWait));
     }
     void cleanup() { windows.reset(); }
 

@@ -45,7 +45,7 @@ class KeyboardTest : public QObject {
         form = windows->form1.get();
         form->show();
         form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form));
+        QVERIFY(QTest::qWaitForWindowActive(form, EventWait));
     }
 
     QTabWidget* Pages() const { return Named<QTabWidget>(form, QStringLiteral("PageControl1")); }

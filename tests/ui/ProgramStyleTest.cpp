@@ -1,4 +1,5 @@
 #include "ui/look/ProgramStyle.h"
+#include "tests/ui/UiTest.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -17,7 +18,7 @@ class ProgramStyleTest : public QObject {
             bar.addMenu(QString::fromUtf8(title));
         bar.resize(90, bar.sizeHint().height());
         bar.show();
-        if (!QTest::qWaitForWindowExposed(&bar))
+        if (!QTest::qWaitForWindowExposed(&bar, EventWait))
             return {};
         auto* button = bar.findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
         *buttonShown = button && button->isVisible() && !button->icon().isNull();

@@ -101,7 +101,7 @@ private slots:
         form = windows->form1.get();
         form->show();
         form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form));
+        QVERIFY(QTest::qWaitForWindowActive(form, EventWait));
     }
     void cleanup() { windows.reset(); }
 
@@ -203,7 +203,7 @@ private slots:
         auto* scroll = form->findChild<QScrollArea*>();
         QVERIFY(!scroll->horizontalScrollBar()->isVisible());
         form->resize(500, 300);
-        QTRY_VERIFY(scroll->horizontalScrollBar()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(scroll->horizontalScrollBar()->isVisible(), EventWait);
         QVERIFY(scroll->verticalScrollBar()->isVisible());
         QCOMPARE(Finish()->geometry(), QRect(24, 432, 89, 25));
     }
@@ -378,10 +378,10 @@ private slots:
         SaveScreenshot(Pages(), "quiz-tab-row");
 
         tabs->setFont(WindowFont(Font10pt));
-        QTRY_VERIFY(arrowsShown());
+        QTRY_VERIFY_WITH_TIMEOUT(arrowsShown(), EventWait);
         tabs->setFont(WindowFont(Font8pt));
         Pages()->resize(Pages()->width() / 2, Pages()->height());
-        QTRY_VERIFY(arrowsShown());
+        QTRY_VERIFY_WITH_TIMEOUT(arrowsShown(), EventWait);
     }
 
     // A press on an answer released outside its row checks nothing and moves no Tab stop:
@@ -414,7 +414,7 @@ private slots:
         bool timedOut = false;
         QTimer::singleShot(0,
                            [this] { form->findChild<QAction*>(QStringLiteral("N2"))->trigger(); });
-        QTimer::singleShot(5000, [&] {
+        QTimer::singleShot(EventWait, [&] {
             timedOut = true;
             QCoreApplication::quit();
         });

@@ -20,7 +20,7 @@ private slots:
         QVERIFY(!outcome.opened);
         const auto box = TeacherMessage(QString::fromStdString(outcome.message));
         box->show();
-        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(box.get(), EventWait));
         SaveScreenshot(box.get(), QStringLiteral("teacher-no-log"));
 
         QCOMPARE(box->windowTitle(), QStringLiteral("Результаты теста"));
@@ -35,7 +35,7 @@ private slots:
         QCOMPARE(box->buttons().size(), 1);
 
         QTest::keyClick(box.get(), Qt::Key_Return);
-        QTRY_VERIFY(!box->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!box->isVisible(), EventWait);
         QCOMPARE(box->result(), int(QMessageBox::Ok));
     }
 };

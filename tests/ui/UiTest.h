@@ -12,22 +12,28 @@
 #include <functional>
 #include <memory>
 
+// How long a test waits for an event in milliseconds: generous, for a machine loaded to twice
+// its processors; a wait goes on as soon as its event comes.
+constexpr int EventWait = 30000;
+
 // Acts on the next modal window once it is up (a message box inside exec(), say). The action
-// is expected to close it; one that does not is closed after two seconds so no test hangs.
+// is expected to close it; one that does not is closed after a while so no test hangs.
 inline void OnNextModal(std::function<void(QWidget*)> act) {
     auto* timer = new QTimer(qApp);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     QObject::connect(timer, &QTimer::timeout, [timer, act, clock] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal && clock->elapsed() < 5000)
+        if (!modal && clock->elapsed() < EventWait)
             return;
         timer->stop();
         timer->deleteLater();
-        if (!modal)
+        if (!modal) {
+            qWarning("no modal window came in %d ms", EventWait);
             return;
+        }
         act(modal);
-        QTimer::singleShot(2000, [guard = QPointer<QWidget>(modal)] {
+        QTimer::singleShot(EventWait, [guard = QPointer<QWidget>(modal)] {
             if (guard && guard->isVisible())
                 guard->close();
         });

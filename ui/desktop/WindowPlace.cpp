@@ -1,5 +1,7 @@
 #include "ui/desktop/WindowPlace.h"
 
+#include "ui/desktop/FrameNews.h"
+
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
@@ -21,11 +23,6 @@ QPoint CentreOn(const QRect& screen, QSize outerSize) {
 
 namespace {
 
-QMargins FrameOf(const QWidget& window) {
-    const QWindow* handle = window.windowHandle();
-    return handle ? handle->frameMargins() : QMargins();
-}
-
 // Asked of the window's handle where there is one: the widget learns of a new frame only with
 // its next move, which may come after the window is exposed.
 QPoint FramePosition(const QWidget& window, const QMargins& frame) {
@@ -46,11 +43,25 @@ WindowPlace::WindowPlace(QWidget* window, QPoint frameTopLeft, std::optional<QSi
     if (outer_)
         window->resize(*outer_);
     window->move(frameTopLeft);
-    window->installEventFilter(this);
+    Watch();
 }
 
 WindowPlace::WindowPlace(QWidget* window, Where) : QObject(window), window_(window) {
-    window->installEventFilter(this);
+    Watch();
+}
+
+void WindowPlace::Watch() {
+    window_->installEventFilter(this);
+    // A window manager may frame the window after it is exposed and without moving its client:
+    // then only the news of the frame tells.
+    OnFrameNews(*window_, [this] { TakeFrame(); });
+}
+
+void WindowPlace::TakeFrame() {
+    if (awaitingFrame_ && window_->isVisible() && !ToldFrame(*window_).isNull()) {
+        awaitingFrame_ = false;
+        Place();
+    }
 }
 
 bool WindowPlace::eventFilter(QObject* watched, QEvent* event) {
@@ -64,7 +75,7 @@ bool WindowPlace::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Show:
         // Before the window is mapped, so that the window manager is told the place.
-        awaitingFrame_ = FrameOf(*window_).isNull();
+        awaitingFrame_ = ToldFrame(*window_).isNull();
         Place();
         // A window shown again may be framed as it was, and then neither moves nor resizes:
         // its exposure tells when the window manager has framed and mapped it.
@@ -88,14 +99,11 @@ bool WindowPlace::eventFilter(QObject* watched, QEvent* event) {
         } else if (window_->windowHandle()->isExposed()) {
             // From the window system, with the client's place. Taken once the window is
             // mapped, and so framed: a place told before may be the client's before framing.
-            placed_ = FramePosition(*window_, FrameOf(*window_));
+            placed_ = FramePosition(*window_, ToldFrame(*window_));
         }
         [[fallthrough]];
     case QEvent::Expose:
-        if (awaitingFrame_ && !FrameOf(*window_).isNull()) {
-            awaitingFrame_ = false;
-            Place();
-        }
+        TakeFrame();
         break;
     default:
         break;
@@ -104,11 +112,11 @@ bool WindowPlace::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QSize WindowPlace::OuterSize() const {
-    return window_->size() + FrameSize(FrameOf(*window_));
+    return window_->size() + FrameSize(ToldFrame(*window_));
 }
 
 void WindowPlace::Place() {
-    const QMargins frame = FrameOf(*window_);
+    const QMargins frame = ToldFrame(*window_);
     if (outer_) {
         const QSize client = *outer_ - FrameSize(frame);
         if (window_->size() != client)

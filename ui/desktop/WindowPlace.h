@@ -22,7 +22,8 @@ QPoint CentreOn(const QRect& screen, QSize outerSize);
 //
 // The place is set when the program shows the window: the laid-out place the first time, the
 // place it had when the program last hid it every later time. A window manager tells the frame
-// only once it has framed the window, so the place and size are corrected once then. Nothing
+// only once it has framed the window, so the place and size are corrected once then, whichever
+// comes first of a move, a resize, an exposure and the window system's news of the frame. Nothing
 // else moves the window: not a move by the participant or the window manager, not a restore
 // from minimised.
 class WindowPlace : public QObject {
@@ -36,6 +37,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Watch();
+    // Places the window once its frame is first known.
+    void TakeFrame();
     void Place();
     QSize OuterSize() const;
 
