@@ -10,14 +10,6 @@ std::size_t HashOf(std::string_view participant) {
 
 } // namespace
 
-JoinRule::Map::iterator JoinRule::Find(std::size_t hash, std::string_view participant) {
-    const auto [from, to] = open_.equal_range(hash);
-    for (auto it = from; it != to; ++it)
-        if (names_.Of(it->second.id) == participant)
-            return it;
-    return open_.end();
-}
-
 JoinRule::Map::iterator JoinRule::FindId(std::size_t hash, Id id) {
     const auto [from, to] = open_.equal_range(hash);
     for (auto it = from; it != to; ++it)
@@ -26,59 +18,74 @@ JoinRule::Map::iterator JoinRule::FindId(std::size_t hash, Id id) {
     return open_.end();
 }
 
-void JoinRule::Keep(std::size_t hash, std::optional<Open> before, std::optional<Id> after) {
+void JoinRule::Keep(Change change) {
     if (marked_)
-        changes_.push_back({hash, before, after});
+        changes_.push_back(change);
+}
+
+void JoinRule::Expire(std::size_t offset) {
+    while (!started_.empty() && started_.front().offset + reach_ < offset) {
+        const Started oldest = started_.front();
+        if (const auto found = FindId(oldest.hash, oldest.id); found != open_.end()) {
+            Keep({oldest.hash, found->second, std::nullopt, std::nullopt, false});
+            open_.erase(found);
+            closed_.push_back(oldest.id);
+        }
+        Keep({0, std::nullopt, std::nullopt, oldest, false});
+        started_.pop_front();
+    }
 }
 
 JoinRule::Decision JoinRule::Take(const LogRecord& record, Id id) {
-    // Nothing waits, as on a log no class shared: a record with counts is a participant alone.
-    if (record.How != LogRecord::Reading::Whole || (!record.Finishes.empty() && !Waiting()))
-        return {Decision::Kind::Starts, id, false, std::nullopt};
-    const std::size_t hash = HashOf(record.Participant);
-    const auto found = Find(hash, record.Participant);
-    if (!record.Finishes.empty() && found != open_.end()) {
-        Open& earlier = found->second;
-        // A finish writes the head again only where another record came after the pupil's:
-        // one right after it is another run, as are counts that fall.
-        if (record.Number != earlier.last + 1 &&
-            (earlier.lastCount < 0 || record.Finishes.front() >= earlier.lastCount)) {
-            Keep(hash, earlier, earlier.id);
-            earlier.last = record.Number;
-            earlier.lastCount = record.Finishes.back();
-            return {Decision::Kind::Continues, earlier.id, false, std::nullopt};
-        }
-    }
-    Decision decision{Decision::Kind::Starts, id, false, std::nullopt};
-    const bool othersWait = Waiting();
-    if (found != open_.end()) {
-        // A new run under the same names: the earlier participant takes no more.
-        decision.closed = found->second.id;
-        Keep(hash, found->second, std::nullopt);
-        open_.erase(found);
-    }
-    // A head without counts waits for its repeats; so does a record with counts among
-    // participants that wait, as on a class's log, where it may be a first finish on the head
-    // itself.
-    if (!record.Finishes.empty() && !othersWait)
+    sameNames_.clear();
+    closed_.clear();
+    Expire(record.Offset);
+    Decision decision{Decision::Kind::Starts, id, false, false, {}, closed_};
+    if (record.How != LogRecord::Reading::Whole)
         return decision;
+
+    const std::size_t hash = HashOf(record.Participant);
+    const auto [from, to] = open_.equal_range(hash);
+    auto chosen = open_.end();
+    for (auto it = from; it != to; ++it) {
+        if (names_.Of(it->second.id) != record.Participant)
+            continue;
+        sameNames_.push_back(it->second.id);
+        const Open& earlier = it->second;
+        const bool mayContinue =
+            !record.Finishes.empty() && record.Number != earlier.last + 1 &&
+            (earlier.lastCount < 0 || record.Finishes.front() >= earlier.lastCount);
+        if (mayContinue && (chosen == open_.end() || earlier.id > chosen->second.id))
+            chosen = it;
+    }
+
+    if (chosen != open_.end()) {
+        Open& earlier = chosen->second;
+        Keep({hash, earlier, earlier.id, std::nullopt, false});
+        decision.kind = Decision::Kind::Continues;
+        decision.participant = earlier.id;
+        decision.maybeNewRun = earlier.lastCount >= 0;
+        earlier.last = record.Number;
+        earlier.lastCount = record.Finishes.back();
+        sameNames_.clear(); // marked when the second of them started
+        return decision;
+    }
+
+    if (!sameNames_.empty()) {
+        sameNames_.push_back(id);
+        decision.sameNames = sameNames_;
+    }
     const int lastCount = record.Finishes.empty() ? -1 : record.Finishes.back();
     open_.emplace(hash, Open{id, record.Number, lastCount});
-    Keep(hash, std::nullopt, id);
+    started_.push_back({record.Offset, hash, id});
+    Keep({hash, std::nullopt, id, std::nullopt, true});
     decision.open = true;
     return decision;
 }
 
-void JoinRule::Close(Id participant) {
-    const std::size_t hash = HashOf(names_.Of(participant));
-    if (const auto found = FindId(hash, participant); found != open_.end()) {
-        Keep(hash, found->second, std::nullopt);
-        open_.erase(found);
-    }
-}
-
 void JoinRule::Clear() {
     open_.clear();
+    started_.clear();
     marked_ = false;
     changes_.clear();
 }
@@ -96,6 +103,10 @@ void JoinRule::Rewind() {
                 open_.erase(now);
         if (change->before)
             open_.emplace(change->hash, *change->before);
+        if (change->started)
+            started_.pop_back();
+        if (change->unstarted)
+            started_.push_front(*change->unstarted);
     }
     changes_.clear();
     marked_ = false;

@@ -39,7 +39,7 @@ struct ClassTotals {
 // costs little more memory than its size.
 class ClassModel : public LogSink, private JoinRule::Names {
 public:
-    ClassModel() = default;
+    explicit ClassModel(std::size_t reach = JoinRule::DefaultReach) : rule_(*this, reach) {}
     ClassModel(const ClassModel&) = delete;
     ClassModel& operator=(const ClassModel&) = delete;
 
@@ -53,7 +53,7 @@ public:
 
     std::size_t Rows() const { return rows_.size(); }
     // The row as a record: its number, its first record's offset, the participant, every
-    // finish (a joined row's in the order written) and how it read.
+    // finish (a joined row's in the order written), how it read and what the join guessed.
     LogRecord RecordAt(std::size_t row) const;
     std::string_view Participant(std::size_t row) const;
     std::size_t Number(std::size_t row) const { return row + 1; }
@@ -84,6 +84,8 @@ private:
         std::int8_t result = -1;
         LogRecord::Reading how = LogRecord::Reading::Whole;
         std::uint8_t finishes = 0;
+        bool sameNames = false;
+        std::uint32_t newRunFrom = 0;
     };
     struct Undo {
         std::size_t row;
@@ -93,7 +95,8 @@ private:
     std::string_view Bytes(std::uint64_t at, std::uint32_t size) const {
         return std::string_view(bytes_).substr(at, size);
     }
-    void Join(std::size_t row, const LogRecord& repeat);
+    void Join(std::size_t row, const LogRecord& repeat, bool maybeNewRun);
+    void MarkSameNames(std::size_t row);
     void Count(const Row& row, int sign);
     void Touch(std::size_t row);
 
@@ -101,7 +104,7 @@ private:
     std::vector<Row> rows_;
     std::vector<LogNote> notes_;
     std::string_view Of(std::size_t row) const override { return Participant(row); }
-    JoinRule rule_{*this}; // its participants are rows
+    JoinRule rule_; // its participants are rows
     std::array<std::size_t, HighestCount + 1> spread_{};
 
     // What the tail changed.
