@@ -47,10 +47,13 @@ JoinRule::Decision JoinRule::Take(const LogRecord& record, Id id) {
     const std::size_t hash = HashOf(record.Participant);
     const auto [from, to] = open_.equal_range(hash);
     auto chosen = open_.end();
+    auto oldest = open_.end();
     for (auto it = from; it != to; ++it) {
         if (names_.Of(it->second.id) != record.Participant)
             continue;
         sameNames_.push_back(it->second.id);
+        if (oldest == open_.end() || it->second.id < oldest->second.id)
+            oldest = it;
         const Open& earlier = it->second;
         const bool mayContinue =
             !record.Finishes.empty() && record.Number != earlier.last + 1 &&
@@ -75,6 +78,12 @@ JoinRule::Decision JoinRule::Take(const LogRecord& record, Id id) {
         sameNames_.push_back(id);
         decision.sameNames = sameNames_;
     }
+    if (sameNames_.size() > MostOfTheSameNames) {
+        Keep({hash, oldest->second, std::nullopt, std::nullopt, false});
+        closed_.push_back(oldest->second.id);
+        open_.erase(oldest);
+    }
+    decision.closed = closed_;
     const int lastCount = record.Finishes.empty() ? -1 : record.Finishes.back();
     open_.emplace(hash, Open{id, record.Number, lastCount});
     started_.push_back({record.Offset, hash, id});

@@ -26,9 +26,10 @@
 // under the same names whose first finish came on its own head (a retake); and where two
 // participants of the same names are open at once, whose finish is whose is the rule's guess.
 //
-// A participant takes repeats (is open) from its first record for reach bytes of the log; a
-// repeat further on starts a participant of its own. The limit is part of the rule, the same
-// for every reader, so that memory stays bounded for one that holds records back.
+// A participant takes repeats (is open) from its first record for reach bytes of the log, and
+// while fewer than MostOfTheSameNames later ones of its names have started; a repeat further
+// on starts a participant of its own. The limits are part of the rule, the same for every
+// reader, so that memory stays bounded for one that holds records back.
 class JoinRule {
 public:
     // The reader's own handle for a participant: a row, a place among records held. Ids grow
@@ -37,6 +38,9 @@ public:
 
     // About a thousand lessons of a class, tens of thousands of records.
     static constexpr std::size_t DefaultReach = 1024 * 1024;
+    // Participants of the same names open at once, more than a class ever has: past it the
+    // oldest is closed, so that a log of a few names repeated is read in a time of its size.
+    static constexpr std::size_t MostOfTheSameNames = 8;
 
     // Where the open participants' names stand: the rule keeps only their ids, so that it
     // costs no copy of a name. Asked only for a participant the rule left open, from the next

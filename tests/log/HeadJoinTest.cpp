@@ -85,6 +85,22 @@ TEST(HeadJoin, PassesOnWhatIsOutOfReachBeforeTheEnd) {
     EXPECT_EQ(lines.lines, all.lines);
 }
 
+// A log of a few names repeated, as a benchmark makes, keeps only so many of each open: the
+// oldest is passed on once as many later ones of its names have started.
+TEST(HeadJoin, PassesOnTheOldestOfTooManyOfTheSameNames) {
+    std::string log = "\r\nA a 0";
+    for (std::size_t later = 1; later < JoinRule::MostOfTheSameNames; ++later)
+        log += "\r\nA a ";
+    Lines lines;
+    HeadJoin join(lines);
+    const LogContents contents = ReadResultLog(log);
+    for (const LogRecord& record : contents.Records)
+        join.Record(record);
+    EXPECT_TRUE(lines.lines.empty()) << "one too few later ones";
+    join.Record(ReadResultLog(log + "\r\nA a ").Records.back());
+    EXPECT_EQ(lines.lines, std::vector<std::string>{"1 A a: 0"});
+}
+
 // The rule's decisions on records, by the records' own numbers, as a reader keeps them.
 class RuleOnRecords : private JoinRule::Names {
 public:
@@ -117,7 +133,7 @@ TEST(JoinRule, JoinsEachRunsFinishesOrSaysWhereItGuessed) {
     int guessedRetakes = 0;
     for (const int names : {2, 5, 1000}) {
         for (std::uint32_t seed = 1; seed <= 150; ++seed) {
-            const InterleavedRuns runs = DrawRuns(seed, 12, names);
+            const InterleavedRuns runs = DrawRuns(seed, names == 2 ? 24 : 12, names);
             const std::string log = runs.Bytes();
             const LogContents contents = ReadResultLog(log);
             ASSERT_EQ(contents.Records.size(), runs.recordRun.size()) << Shown(log);

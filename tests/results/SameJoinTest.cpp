@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Logs, SameJoin, ::testing::ValuesIn(Cases),
 TEST(SameJoinDrawn, TheCommandAndTheWindowAgreeOnRunsWrittenAsTheProgramWrites) {
     for (const int names : {2, 4, 1000}) {
         for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-            const InterleavedRuns runs = DrawRuns(seed, 12, names);
+            const InterleavedRuns runs = DrawRuns(seed, names == 2 ? 24 : 12, names);
             std::vector<std::string> writes;
             for (const InterleavedRuns::Write& write : runs.writes)
                 writes.push_back(write.bytes);
