@@ -10,12 +10,25 @@ std::size_t HashOf(std::string_view participant) {
 
 } // namespace
 
-JoinRule::Map::iterator JoinRule::FindId(std::size_t hash, Id id) {
-    const auto [from, to] = open_.equal_range(hash);
-    for (auto it = from; it != to; ++it)
-        if (it->second.id == id)
-            return it;
-    return open_.end();
+void JoinRule::Add(std::size_t hash, const Open& open) {
+    open_[hash].push_back(open);
+}
+
+std::optional<JoinRule::Open> JoinRule::Remove(std::size_t hash, Id id) {
+    const auto found = open_.find(hash);
+    if (found == open_.end())
+        return std::nullopt;
+    std::vector<Open>& same = found->second;
+    for (std::size_t i = 0; i < same.size(); ++i) {
+        if (same[i].id != id)
+            continue;
+        const Open removed = same[i];
+        same.erase(same.begin() + static_cast<std::ptrdiff_t>(i));
+        if (same.empty())
+            open_.erase(found);
+        return removed;
+    }
+    return std::nullopt;
 }
 
 void JoinRule::Keep(Change change) {
@@ -26,9 +39,8 @@ void JoinRule::Keep(Change change) {
 void JoinRule::Expire(std::size_t offset) {
     while (!started_.empty() && started_.front().offset + reach_ < offset) {
         const Started oldest = started_.front();
-        if (const auto found = FindId(oldest.hash, oldest.id); found != open_.end()) {
-            Keep({oldest.hash, found->second, std::nullopt, std::nullopt, false});
-            open_.erase(found);
+        if (const auto removed = Remove(oldest.hash, oldest.id)) {
+            Keep({oldest.hash, removed, std::nullopt, std::nullopt, false});
             closed_.push_back(oldest.id);
         }
         Keep({0, std::nullopt, std::nullopt, oldest, false});
@@ -45,32 +57,30 @@ JoinRule::Decision JoinRule::Take(const LogRecord& record, Id id) {
         return decision;
 
     const std::size_t hash = HashOf(record.Participant);
-    const auto [from, to] = open_.equal_range(hash);
-    auto chosen = open_.end();
-    auto oldest = open_.end();
-    for (auto it = from; it != to; ++it) {
-        if (names_.Of(it->second.id) != record.Participant)
-            continue;
-        sameNames_.push_back(it->second.id);
-        if (oldest == open_.end() || it->second.id < oldest->second.id)
-            oldest = it;
-        const Open& earlier = it->second;
-        const bool mayContinue =
-            !record.Finishes.empty() && record.Number != earlier.last + 1 &&
-            (earlier.lastCount < 0 || record.Finishes.front() >= earlier.lastCount);
-        if (mayContinue && (chosen == open_.end() || earlier.id > chosen->second.id))
-            chosen = it;
+    Open* chosen = nullptr;
+    std::optional<Id> oldest;
+    if (const auto found = open_.find(hash); found != open_.end()) {
+        for (Open& earlier : found->second) {
+            if (names_.Of(earlier.id) != record.Participant)
+                continue;
+            sameNames_.push_back(earlier.id);
+            if (!oldest || earlier.id < *oldest)
+                oldest = earlier.id;
+            const bool mayContinue =
+                !record.Finishes.empty() && record.Number != earlier.last + 1 &&
+                (earlier.lastCount < 0 || record.Finishes.front() >= earlier.lastCount);
+            if (mayContinue && (chosen == nullptr || earlier.id > chosen->id))
+                chosen = &earlier;
+        }
     }
 
-    if (chosen != open_.end()) {
-        Open& earlier = chosen->second;
-        Keep({hash, earlier, earlier.id, std::nullopt, false});
+    if (chosen != nullptr) {
+        Keep({hash, *chosen, chosen->id, std::nullopt, false});
         decision.kind = Decision::Kind::Continues;
-        decision.participant = earlier.id;
-        decision.maybeNewRun = earlier.lastCount >= 0;
-        earlier.last = record.Number;
-        earlier.lastCount = record.Finishes.back();
-        sameNames_.clear(); // marked when the second of them started
+        decision.participant = chosen->id;
+        decision.maybeNewRun = chosen->lastCount >= 0;
+        chosen->last = record.Number;
+        chosen->lastCount = record.Finishes.back();
         return decision;
     }
 
@@ -79,16 +89,15 @@ JoinRule::Decision JoinRule::Take(const LogRecord& record, Id id) {
         decision.sameNames = sameNames_;
     }
     if (sameNames_.size() > MostOfTheSameNames) {
-        Keep({hash, oldest->second, std::nullopt, std::nullopt, false});
-        closed_.push_back(oldest->second.id);
-        open_.erase(oldest);
+        Keep({hash, Remove(hash, *oldest), std::nullopt, std::nullopt, false});
+        closed_.push_back(*oldest);
     }
-    decision.closed = closed_;
     const int lastCount = record.Finishes.empty() ? -1 : record.Finishes.back();
-    open_.emplace(hash, Open{id, record.Number, lastCount});
+    Add(hash, Open{id, record.Number, lastCount});
     started_.push_back({record.Offset, hash, id});
     Keep({hash, std::nullopt, id, std::nullopt, true});
     decision.open = true;
+    decision.closed = closed_;
     return decision;
 }
 
@@ -108,10 +117,9 @@ void JoinRule::Rewind() {
     // Latest first, so that each participant gets back its state from before the first change.
     for (auto change = changes_.rbegin(); change != changes_.rend(); ++change) {
         if (change->after)
-            if (const auto now = FindId(change->hash, *change->after); now != open_.end())
-                open_.erase(now);
+            Remove(change->hash, *change->after);
         if (change->before)
-            open_.emplace(change->hash, *change->before);
+            Add(change->hash, *change->before);
         if (change->started)
             started_.pop_back();
         if (change->unstarted)

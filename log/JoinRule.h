@@ -36,8 +36,9 @@ public:
     // in the log's order.
     using Id = std::size_t;
 
-    // About a thousand lessons of a class, tens of thousands of records.
-    static constexpr std::size_t DefaultReach = 1024 * 1024;
+    // Some thousands of records, a dozen lessons of a class and more: a pupil's finishes come
+    // within one. Small enough that what a reader keeps of them stays in the processor's cache.
+    static constexpr std::size_t DefaultReach = 64 * 1024;
     // Participants of the same names open at once, more than a class ever has: past it the
     // oldest is closed, so that a log of a few names repeated is read in a time of its size.
     static constexpr std::size_t MostOfTheSameNames = 8;
@@ -87,8 +88,9 @@ private:
         std::size_t last = 0; // the log's number of its last record, repeats included
         int lastCount = -1;   // its last finish, if any
     };
-    // By the hash of the names: a name is compared only with the open ones of the same hash.
-    using Map = std::unordered_multimap<std::size_t, Open>;
+    // By the hash of the names: a name is compared only with the open ones of the same hash,
+    // a few at most.
+    using Map = std::unordered_map<std::size_t, std::vector<Open>>;
     // The open participants in the order they started, to close them once out of reach.
     struct Started {
         std::size_t offset = 0; // of its first record
@@ -96,7 +98,9 @@ private:
         Id id = 0;
     };
 
-    Map::iterator FindId(std::size_t hash, Id id);
+    void Add(std::size_t hash, const Open& open);
+    // The participant's state, which it no longer has; none if it was not open.
+    std::optional<Open> Remove(std::size_t hash, Id id);
     void Expire(std::size_t offset);
 
     const Names& names_;
