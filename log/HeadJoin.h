@@ -12,8 +12,9 @@
 // all their finishes in order and what the rule could only guess. Everything else passes on as
 // it is, in the log's order; the records passed on are numbered from 1 in that order.
 //
-// A participant is passed on once it is out of the rule's reach, and what came after it waits
-// behind it; so memory is bounded by the records of the reach, whatever the log holds.
+// A participant is passed on once the rule closes it (out of its reach at the latest), and what
+// came after it waits behind it; so memory is bounded by the records of the reach, whatever the
+// log holds.
 class HeadJoin : public LogSink, private JoinRule::Names {
 public:
     explicit HeadJoin(LogSink& next, std::size_t reach = JoinRule::DefaultReach)

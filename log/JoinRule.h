@@ -64,8 +64,8 @@ public:
         // Participants of the same names open at once, the new one among them: from here on
         // each of them may hold another's finishes. Valid until the next Take.
         std::span<const Id> sameNames;
-        // Participants out of reach from this record on: they take no more repeats. Valid
-        // until the next Take.
+        // Participants closed from this record on, out of reach or the oldest of too many of
+        // their names: they take no more repeats. Valid until the next Take.
         std::span<const Id> closed;
     };
 
