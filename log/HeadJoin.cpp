@@ -3,24 +3,21 @@
 #include <algorithm>
 #include <utility>
 
-std::size_t HeadJoin::Cost(const LogRecord& record) {
-    return sizeof(Held) + record.Participant.size() + record.Tail.size() +
-           record.Finishes.size() * sizeof(int);
-}
-
 void HeadJoin::Record(const LogRecord& record) {
     const JoinRule::Decision decision = rule_.Take(record, first_ + held_);
-    if (decision.closed)
-        At(*decision.closed).open = false;
+    for (const Sequence closed : decision.closed)
+        At(closed).open = false;
     if (decision.kind == JoinRule::Decision::Kind::Continues) {
         LogRecord& earlier = At(decision.participant).record;
-        cost_ -= Cost(earlier);
+        if (decision.maybeNewRun && earlier.NewRunFrom == 0)
+            earlier.NewRunFrom = earlier.Finishes.size() + 1;
         earlier.Finishes.insert(earlier.Finishes.end(), record.Finishes.begin(),
                                 record.Finishes.end());
         earlier.Tail += record.Tail;
-        cost_ += Cost(earlier);
     } else if (decision.open || held_ > 0) {
         Hold(record, decision.open);
+        for (const Sequence same : decision.sameNames)
+            At(same).record.SameNames = true;
     } else {
         Pass(record);
         return;
@@ -60,7 +57,6 @@ void HeadJoin::Hold(const LogRecord& record, bool open) {
     slot.note.reset();
     slot.open = open;
     ++held_;
-    cost_ += Cost(record);
 }
 
 void HeadJoin::Pass(const LogRecord& record) {
@@ -78,16 +74,11 @@ void HeadJoin::Pass(const LogRecord& record) {
 void HeadJoin::Release() {
     while (held_ > 0) {
         Held& front = ring_[front_];
-        if (front.open) {
-            if (cost_ <= heldBytes_)
-                return;
-            rule_.Close(first_);
-            front.open = false;
-        }
+        if (front.open)
+            return;
         if (front.note) {
             next_.Note(*front.note);
         } else {
-            cost_ -= Cost(front.record);
             front.record.Number = ++passed_;
             next_.Record(front.record);
         }

@@ -9,19 +9,16 @@
 
 // Passes a log's records on to another sink with each participant once, as JoinRule decides:
 // a participant of several records is passed on as one record, where its first stood, with
-// all their finishes in order. Everything else passes on as it is, in the log's order; the
-// records passed on are numbered from 1 in that order.
+// all their finishes in order and what the rule could only guess. Everything else passes on as
+// it is, in the log's order; the records passed on are numbered from 1 in that order.
 //
-// What comes after a participant that may still take repeats waits behind it, up to
-// heldBytes: past that the oldest is closed and passed on as it then stands. So memory is
-// bounded whatever the log holds, and a log no class shared, whose every record has its
-// counts, is passed on at once.
+// A participant is passed on once the rule closes it (out of its reach at the latest), and what
+// came after it waits behind it; so memory is bounded by the records of the reach, whatever the
+// log holds.
 class HeadJoin : public LogSink, private JoinRule::Names {
 public:
-    static constexpr std::size_t DefaultHeld = 4 * 1024 * 1024;
-
-    explicit HeadJoin(LogSink& next, std::size_t heldBytes = DefaultHeld)
-        : next_(next), heldBytes_(heldBytes), rule_(*this) {}
+    explicit HeadJoin(LogSink& next, std::size_t reach = JoinRule::DefaultReach)
+        : next_(next), rule_(*this, reach) {}
 
     void Record(const LogRecord& record) override;
     void Note(const LogNote& note) override;
@@ -38,7 +35,6 @@ private:
     };
     using Sequence = JoinRule::Id; // a held item's place among all ever held
 
-    static std::size_t Cost(const LogRecord& record);
     Held& At(Sequence sequence) { return ring_[(front_ + sequence - first_) % ring_.size()]; }
     const Held& At(Sequence sequence) const {
         return ring_[(front_ + sequence - first_) % ring_.size()];
@@ -50,17 +46,15 @@ private:
     Held& Back();
     void Hold(const LogRecord& record, bool open);
     void Pass(const LogRecord& record);
-    // Passes on what no later record can change, and the oldest heads while too much is held.
+    // Passes on what no later record can change.
     void Release();
 
     LogSink& next_;
-    const std::size_t heldBytes_;
     std::vector<Held> ring_;
     std::size_t front_ = 0; // the slot of the oldest held
     std::size_t held_ = 0;  // how many are held
     Sequence first_ = 0;    // of the oldest held
-    std::size_t cost_ = 0;
-    JoinRule rule_; // open participants are held records, by their sequence
+    JoinRule rule_;         // open participants are held records, by their sequence
     std::size_t passed_ = 0;
     LogRecord passing_;
 };

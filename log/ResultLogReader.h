@@ -34,6 +34,12 @@ struct LogRecord {
     std::string Tail;          // bytes after the last space, as they stand
     std::vector<int> Finishes; // every finish's count in order, when Whole
     Reading How = Reading::Whole;
+    // Set by a reader that joins a pupil's records (JoinRule), where the bytes could be read
+    // another way: the first finish, from 1, that may be a later run's under the same names
+    // (0: none); and whether another participant of the same names was open at the same time,
+    // so that whose finish is whose is a guess.
+    std::size_t NewRunFrom = 0;
+    bool SameNames = false;
 
     // The last finish's count; none when the participant never finished or it cannot be read.
     std::optional<int> Result() const {

@@ -19,6 +19,8 @@ LogRecord ClassModel::RecordAt(std::size_t index) const {
     record.Participant = Participant(index);
     record.Tail = Bytes(row.tailAt, row.tailSize);
     record.How = row.how;
+    record.NewRunFrom = row.newRunFrom;
+    record.SameNames = row.sameNames;
     if (row.how == LogRecord::Reading::Whole && !record.Tail.empty())
         record.Finishes = SplitFinishes(record.Tail).value_or(std::vector<int>{});
     return record;
@@ -47,7 +49,7 @@ void ClassModel::Touch(std::size_t row) {
 void ClassModel::Record(const LogRecord& record) {
     const JoinRule::Decision decision = rule_.Take(record, rows_.size());
     if (decision.kind == JoinRule::Decision::Kind::Continues) {
-        Join(decision.participant, record);
+        Join(decision.participant, record, decision.maybeNewRun);
         return;
     }
     Row row;
@@ -66,13 +68,27 @@ void ClassModel::Record(const LogRecord& record) {
     rows_.push_back(row);
     Count(row, +1);
     Touch(rows_.size() - 1);
+    for (const JoinRule::Id same : decision.sameNames)
+        MarkSameNames(same);
 }
 
-void ClassModel::Join(std::size_t index, const LogRecord& repeat) {
+void ClassModel::MarkSameNames(std::size_t index) {
+    Row& row = rows_[index];
+    if (row.sameNames)
+        return;
+    if (inTail_)
+        undo_.push_back({index, row});
+    row.sameNames = true;
+    Touch(index);
+}
+
+void ClassModel::Join(std::size_t index, const LogRecord& repeat, bool maybeNewRun) {
     Row& row = rows_[index];
     if (inTail_)
         undo_.push_back({index, row});
     Count(row, -1);
+    if (maybeNewRun && row.newRunFrom == 0)
+        row.newRunFrom = static_cast<std::uint32_t>(row.finishes) + 1;
     // The joined finishes' digits follow the row's own, as one run would have written them.
     const std::string digits = std::string(Bytes(row.tailAt, row.tailSize)) + repeat.Tail;
     row.tailAt = bytes_.size();

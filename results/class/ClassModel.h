@@ -26,7 +26,7 @@
 // costs little more memory than its size.
 class ClassModel : public LogSink, private JoinRule::Names {
 public:
-    ClassModel() = default;
+    explicit ClassModel(std::size_t reach = JoinRule::DefaultReach) : rule_(*this, reach) {}
     ClassModel(const ClassModel&) = delete;
     ClassModel& operator=(const ClassModel&) = delete;
 
@@ -40,7 +40,7 @@ public:
 
     std::size_t Rows() const { return rows_.size(); }
     // The row as a record: its number, its first record's offset, the participant, every
-    // finish (a joined row's in the order written) and how it read.
+    // finish (a joined row's in the order written), how it read and what the join guessed.
     LogRecord RecordAt(std::size_t row) const;
     std::string_view Participant(std::size_t row) const;
     std::size_t Number(std::size_t row) const { return row + 1; }
@@ -72,6 +72,8 @@ private:
         std::int8_t result = -1;
         LogRecord::Reading how = LogRecord::Reading::Whole;
         std::uint8_t finishes = 0;
+        bool sameNames = false;
+        std::uint32_t newRunFrom = 0;
     };
     struct Undo {
         std::size_t row;
@@ -81,7 +83,8 @@ private:
     std::string_view Bytes(std::uint64_t at, std::uint32_t size) const {
         return std::string_view(bytes_).substr(at, size);
     }
-    void Join(std::size_t row, const LogRecord& repeat);
+    void Join(std::size_t row, const LogRecord& repeat, bool maybeNewRun);
+    void MarkSameNames(std::size_t row);
     void Count(const Row& row, int sign);
     void Touch(std::size_t row);
 
@@ -89,8 +92,8 @@ private:
     std::vector<Row> rows_;
     std::vector<LogNote> notes_;
     std::string_view Of(std::size_t row) const override { return Participant(row); }
-    JoinRule rule_{*this}; // its participants are rows
-    Summary totals_;       // kept up as rows come, change and go
+    JoinRule rule_;  // its participants are rows
+    Summary totals_; // kept up as rows come, change and go
 
     // What the tail changed.
     bool inTail_ = false;

@@ -9,6 +9,24 @@ std::string FirstShown(std::size_t length, std::size_t kept) {
     return length > kept ? ", показаны первые " + CountOf(kept, ByteNoun) : std::string();
 }
 
+// Where the join of a pupil's records rests on a guess, as the reader marked it.
+void AppendJoinDoubt(std::string& out, const LogRecord& record) {
+    const auto separate = [&out] {
+        if (!out.empty())
+            out += "; ";
+    };
+    if (record.NewRunFrom > 0) {
+        separate();
+        out += "возможно, с завершения " + std::to_string(record.NewRunFrom) +
+               " — новое прохождение теста";
+    }
+    if (record.SameNames) {
+        separate();
+        out += "есть другой участник с теми же фамилией и именем: чьи результаты чьи, по "
+               "журналу не понять";
+    }
+}
+
 } // namespace
 
 void AppendRecordNote(std::string& out, const LogRecord& record) {
@@ -16,6 +34,7 @@ void AppendRecordNote(std::string& out, const LogRecord& record) {
     case LogRecord::Reading::Whole:
         if (record.Finishes.empty())
             out += "тест не закончен";
+        AppendJoinDoubt(out, record);
         return;
     case LogRecord::Reading::NoSeparator:
         out += "запись оборвана: нет пробела после имени";

@@ -87,12 +87,13 @@ case_shared_log() {
     expect_log '\r\nIvanov Ivan \r\nPetrov Petr \r\nSidorov Sidor 0\r\nIvanov Ivan 1\r\nPetrov Petr 2\r\nIvanov Ivan 2' \
         "after the finishes of C, A, B and A again"
 
-    # The teacher sees each pupil once, where they registered, with all their finishes.
+    # The teacher sees each pupil once, where they registered, with all their finishes; Ivanov's
+    # second, on his head written again, has the bytes of a retake, and his note says so.
     COLUMNS=80 "$results" "$log" >"$work/table" || fail "the results command failed: $(cat "$work/table")"
     local want
     want=$(printf '%s\n' \
         "№  Участник       Завершения  Результат  Примечание" \
-        "1  Ivanov Ivan    1 2                 2" \
+        "1  Ivanov Ivan    1 2                 2  возможно, с завершения 2 — новое прохо…" \
         "2  Petrov Petr    2                   2" \
         "3  Sidorov Sidor  0                   0" \
         "Участников: 3, закончили тест: 3" \

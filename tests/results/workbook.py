@@ -57,8 +57,9 @@ HARD = [
 ]
 TORN = cp("Иван 5")
 # Whole records after the rest, so that the 0E among the control bytes lies before the last
-# 128 bytes, where the program's next write would not cut.
-TAIL = [(cp("Петров"), cp("Пётр"), b"1010")] * 8
+# 128 bytes, where the program's next write would not cut; each its own pupil's.
+TAIL = [(cp("Петров"), cp(first), b"1010") for first in ("Пётр", "Павел", "Олег", "Иван",
+                                                         "Илья", "Лев", "Марк", "Глеб")]
 
 NOT_FINISHED = "тест не закончен"
 TORN_NOTE = "запись оборвана: нет пробела после имени"

@@ -47,6 +47,10 @@ struct Step {
     bool readAgain = false; // bytes already read changed: the log is read from its start
 };
 
+// Two runs under one pupil's names: either may hold the other's finishes.
+inline const std::string Same =
+    "есть другой участник с теми же фамилией и именем: чьи результаты чьи, по журналу не понять";
+
 // Every kind of change a log goes through while it is followed; `other` is a file the steps
 // may make and move over the log.
 inline std::vector<Step> LogChanges(std::string other) {
@@ -71,16 +75,16 @@ inline std::vector<Step> LogChanges(std::string other) {
         // Her run would have added its finish to her own record: this is another run.
         {"the same head again right after her own record",
          [](auto& p) { Append(p, "\r\nPetrova Olga 10"); },
-         {"Ivanov Ivan|7 8|", "Petrova Olga|9 10|", "Sidorov Oleg||тест не закончен",
-          "Petrova Olga|10|"}},
+         {"Ivanov Ivan|7 8|", "Petrova Olga|9 10|" + Same, "Sidorov Oleg||тест не закончен",
+          "Petrova Olga|10|" + Same}},
         {"another program's bytes end in 0E",
          [](auto& p) { Append(p, "\r\nX Y 5\x0e tail"); },
-         {"Ivanov Ivan|7 8|", "Petrova Olga|9 10|", "Sidorov Oleg||тест не закончен",
-          "Petrova Olga|10|", "X Y|5|"}},
+         {"Ivanov Ivan|7 8|", "Petrova Olga|9 10|" + Same, "Sidorov Oleg||тест не закончен",
+          "Petrova Olga|10|" + Same, "X Y|5|"}},
         {"a registration cuts the log at its 0E",
          [](auto& p) { OpenHeader(p, "Kim", "Ann"); },
-         {"Ivanov Ivan|7 8|", "Petrova Olga|9 10|", "Sidorov Oleg||тест не закончен",
-          "Petrova Olga|10|", "X Y|5|", "Kim Ann||тест не закончен"},
+         {"Ivanov Ivan|7 8|", "Petrova Olga|9 10|" + Same, "Sidorov Oleg||тест не закончен",
+          "Petrova Olga|10|" + Same, "X Y|5|", "Kim Ann||тест не закончен"},
          true},
         {"the file replaced by another",
          [other](auto& p) {
