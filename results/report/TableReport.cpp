@@ -17,10 +17,11 @@ enum Place : std::size_t { NumberAt, ParticipantAt, FinishesAt, ResultAt, NoteAt
 static_assert(TextColumns[ParticipantAt] == Column::Participant &&
               TextColumns[FinishesAt] == Column::Finishes && TextColumns[NoteAt] == Column::Note);
 
-// A name keeps at least this much before the other columns give way; the finishes and a note
-// at least ten characters, and a longer note is cut like a name.
+// A name keeps at least this much before the other columns give way; a note and then the
+// finishes at least ten characters (the finishes' heading is the last to be cut, as it alone
+// says what the column holds), and a longer note is cut like a name.
 constexpr std::array<std::size_t, Columns> Narrowest = {0, 16, 10, 0, 10};
-const std::vector<std::size_t> NarrowingOrder = {ParticipantAt, FinishesAt, NoteAt};
+const std::vector<std::size_t> NarrowingOrder = {ParticipantAt, NoteAt, FinishesAt};
 // Of a note's bytes, at least this much is quoted whatever the width.
 constexpr std::size_t ShortestQuote = 16;
 
@@ -82,6 +83,10 @@ public:
                 cut_.clear();
                 cells_.AppendText(cut_, column);
                 AppendCell(line, cut_, have[i], room, align);
+                // A cut that ends short of its room (a space dropped before the ellipsis)
+                // leaves no padding at the line's end.
+                if (i == last && align == Align::Left)
+                    line.erase(line.find_last_not_of(' ') + 1);
                 continue;
             }
             const std::size_t pad = i == last && align == Align::Left ? 0 : room - have[i];

@@ -92,10 +92,10 @@ case_shared_log() {
     COLUMNS=80 "$results" "$log" >"$work/table" || fail "the results command failed: $(cat "$work/table")"
     local want
     want=$(printf '%s\n' \
-        "№  Участник       Завершения  Результат  Примечание" \
-        "1  Ivanov Ivan    1 2                 2  возможно, с завершения 2 — новое прохо…" \
-        "2  Petrov Petr    2                   2" \
-        "3  Sidorov Sidor  0                   0" \
+        "№  Участник       Результаты завершений  Результат  Примечание" \
+        "1  Ivanov Ivan    1 2                            2  возможно, с завершения 2 —…" \
+        "2  Petrov Petr    2                              2" \
+        "3  Sidorov Sidor  0                              0" \
         "Участников: 3, закончили тест: 3" \
         "Результат   0  1  2  3  4  5  6  7  8  9  10" \
         "Участников  1  0  2  0  0  0  0  0  0  0   0")

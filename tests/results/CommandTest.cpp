@@ -340,11 +340,12 @@ std::size_t Utf8Characters(std::string_view text) {
     return count;
 }
 
-// In a narrow terminal the note is cut with "…" like the name, so that no row wraps.
+// In a narrow terminal the note is cut with "…" like the name, so that no row wraps; the
+// finishes' heading is cut last.
 TEST_F(Command, CutsTheNoteInANarrowTerminal) {
     const ProgramOutcome narrow = Run({"result.log"}, "56");
     EXPECT_EQ(narrow.exit, 0);
-    EXPECT_NE(narrow.out.find("\n2  Петрова Анна Ма…                         тест не зак…\n"),
+    EXPECT_NE(narrow.out.find("\n2  Петрова Анна Ма…                           тест не з…\n"),
               std::string::npos)
         << narrow.out;
     std::size_t start = narrow.out.find("\n№");
