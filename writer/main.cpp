@@ -9,7 +9,18 @@
 #include <unistd.h>
 #include <vector>
 
+namespace {
+bool StartedPrivileged = false;
+} // namespace
+
+// A build with LeakSanitizer asks this at exit: its check needs to trace the process, which a
+// process started set-group-ID forbids (it is not dumpable), so there it stays off.
+extern "C" int __lsan_is_turned_off() {
+    return StartedPrivileged ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
+    StartedPrivileged = ::getegid() != ::getgid();
     // A caller that closed a standard descriptor must not have the log opened in its place,
     // and the answer written into it.
     for (int fd = 0; fd <= 2; ++fd)
