@@ -17,6 +17,11 @@
 #include <utility>
 #include <vector>
 
+#ifndef _WIN32
+#include "tests/support/ScopedVariable.h"
+#include "tests/support/ShellOutput.h"
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -88,35 +93,8 @@ std::string Cells(const std::string& workbook) {
         "            if c.value is not None:\n"
         "                print(c.coordinate, c.data_type, repr(c.value), c.number_format)' '" +
         workbook + "' 2>&1";
-    std::string out;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        char line[512];
-        while (std::fgets(line, sizeof line, pipe))
-            out += line;
-        ::pclose(pipe);
-    }
-    return out;
+    return ShellOutput(command);
 }
-
-// Sets an environment variable for one case and puts back what it was.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            previous_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() {
-        if (previous_)
-            ::setenv(name_, previous_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
 
 TEST_F(ClassExport, WorkbooksAreTheCommandsCellForCell) {
     const std::string command = Cells(CommandWorkbook("command.xlsx"));

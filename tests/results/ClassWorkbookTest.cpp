@@ -2,6 +2,7 @@
 // a private folder and handed to xdg-open, or the words the window shows instead.
 #include "results/ClassWorkbook.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
@@ -15,26 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets an environment variable for one test and puts back what it was.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            previous_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() {
-        if (previous_)
-            ::setenv(name_, previous_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
 
 // A folder for temporary files whose name a shell would take for several words and a
 // command, and a PATH that holds a stand-in for xdg-open, or none.

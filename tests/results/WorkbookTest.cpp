@@ -4,6 +4,7 @@
 #include "platform/ReadOnlyFile.h"
 #include "results/SavedLogs.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/ShellOutput.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +21,7 @@ std::string Sheets(const std::string& workbook) {
         "for s in openpyxl.load_workbook(sys.argv[1]).worksheets:\n"
         "    print(s.title + \":\", *[r[0].value for r in s.iter_rows()])' " +
         workbook + " 2>&1";
-    std::string out;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        char line[512];
-        while (std::fgets(line, sizeof line, pipe))
-            out += line;
-        ::pclose(pipe);
-    }
-    return out;
+    return ShellOutput(command);
 }
 
 class WorkbookFile : public DriveTest {};
